@@ -1,0 +1,634 @@
+#include "app/runner.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <numbers>
+#include <sstream>
+
+#include "app/script.h"
+#include "engine/backends/sdl/sdl_audio.h"
+#include "engine/backends/sdl/sdl_renderer.h"
+#include "engine/backends/sdl/sdl_window.h"
+#include "engine/core/world.h"
+#include "engine/render/draw_builder.h"
+#include "game/game.h"
+
+namespace runner {
+
+namespace fs = std::filesystem;
+using eng::GameObject;
+using eng::Vec3;
+
+namespace {
+
+constexpr int kHeadlessWidth = 1200;
+constexpr int kHeadlessHeight = 800;
+
+std::string findAssets(const std::string& given) {
+  if (!given.empty()) return given;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  std::vector<fs::path> candidates;
+  if (!ec) {
+    candidates.push_back(exe.parent_path() / "assets");
+    candidates.push_back(exe.parent_path().parent_path() / "share" / "tadka-kitchen" / "assets");
+  }
+  candidates.push_back(TADKA_SOURCE_ASSETS);
+  for (auto& c : candidates)
+    if (fs::is_directory(c / "scenes", ec)) return c.string();
+  return "assets";
+}
+
+// Finds one field of a controller by name, for @Class.field.
+class FieldLookup final : public eng::Fields {
+ public:
+  FieldLookup(std::string name, int index) : name_(std::move(name)), index_(index) {}
+  bool found = false;
+  bool isObject = false;
+  bool isList = false;
+  GameObject* object = nullptr;
+  std::string json;  // the value of a number, bool or string field
+  std::string kindError;
+
+  void objectRef(std::string_view n, const ObjectSlot& s, eng::Access) override {
+    if (n != name_) return;
+    found = isObject = true;
+    object = s.get();
+    if (index_ >= 0) kindError = "is not a list";
+  }
+  void objectList(std::string_view n, const ListSlot& s, eng::Access) override {
+    if (n != name_) return;
+    found = isObject = isList = true;
+    auto list = s.get();
+    if (index_ < 0) {
+      kindError = "is a list: name an entry, as " + name_ + "[0]";
+    } else if (static_cast<size_t>(index_) >= list.size()) {
+      kindError = "has no entry " + std::to_string(index_) + " (it has " +
+                  std::to_string(list.size()) + ")";
+    } else {
+      object = list[static_cast<size_t>(index_)];
+    }
+  }
+  template <typename T>
+  void scalar(std::string_view n, T v) {
+    if (n != name_) return;
+    found = true;
+    std::string s;
+    eng::JsonWriter w(s);
+    if constexpr (std::is_same_v<T, bool>) w.boolean(v);
+    else if constexpr (std::is_same_v<T, int>) w.integer(v);
+    else if constexpr (std::is_same_v<T, float>) w.num(v);
+    else w.str(v);
+    json = s;
+  }
+  template <typename T, typename F>
+  void list(std::string_view n, const std::vector<T>& v, F write) {
+    if (n != name_) return;
+    found = true;
+    std::string s;
+    eng::JsonWriter w(s);
+    if (index_ >= 0) {
+      if (static_cast<size_t>(index_) >= v.size()) {
+        kindError = "has no entry " + std::to_string(index_);
+        return;
+      }
+      write(w, v[static_cast<size_t>(index_)]);
+    } else {
+      s += '[';
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (i) s += ',';
+        write(w, v[i]);
+      }
+      s += ']';
+    }
+    json = s;
+  }
+  void number(std::string_view n, float& v, eng::Access) override { scalar(n, v); }
+  void integer(std::string_view n, int& v, eng::Access) override { scalar(n, v); }
+  void boolean(std::string_view n, bool& v, eng::Access) override { scalar(n, v); }
+  void string(std::string_view n, std::string& v, eng::Access) override {
+    scalar<const std::string&>(n, v);
+  }
+  void vector(std::string_view n, Vec3& v, eng::Access) override {
+    if (n != name_) return;
+    found = true;
+    std::string s;
+    eng::JsonWriter(s).vec3(v);
+    json = s;
+  }
+  void numbers(std::string_view n, std::vector<float>& v, eng::Access) override {
+    list(n, v, [](eng::JsonWriter& w, float f) { w.num(f); });
+  }
+  void vectors(std::string_view n, std::vector<Vec3>& v, eng::Access) override {
+    list(n, v, [](eng::JsonWriter& w, Vec3 p) { w.vec3(p); });
+  }
+  void clip(std::string_view n, const eng::AudioClip*& v, eng::Access) override {
+    if (n != name_) return;
+    found = true;
+    std::string s;
+    eng::JsonWriter w(s);
+    v ? w.str(v->name) : w.null();
+    json = s;
+  }
+  void clips(std::string_view n, std::vector<const eng::AudioClip*>& v, eng::Access) override {
+    list(n, v, [](eng::JsonWriter& w, const eng::AudioClip* c) { c ? w.str(c->name) : w.null(); });
+  }
+  void picture(std::string_view n, const eng::Picture*& v, eng::Access) override {
+    if (n != name_) return;
+    found = true;
+    std::string s;
+    eng::JsonWriter w(s);
+    v ? w.str(v->name) : w.null();
+    json = s;
+  }
+  void pictures(std::string_view n, std::vector<const eng::Picture*>& v, eng::Access) override {
+    list(n, v, [](eng::JsonWriter& w, const eng::Picture* p) { p ? w.str(p->name) : w.null(); });
+  }
+
+ private:
+  std::string name_;
+  int index_;
+};
+
+struct Resolved {
+  bool ok = false;
+  std::string error;
+  GameObject* object = nullptr;
+  bool isValue = false;
+  std::string valueJson;
+};
+
+class Session {
+ public:
+  Session(const Options& o, std::ostream& out, std::ostream& err) : opt_(o), out_(out), err_(err) {}
+  int run();
+
+ private:
+  int fail(int status, const std::string& message) {
+    err_ << "tadka: " << message << '\n';
+    return status;
+  }
+  int scriptError(const runner::Command& c, const std::string& what) {
+    std::string msg = "line " + std::to_string(c.line) + ": " + what;
+    world_.trace.line(eng::TraceType::Error).str("text", msg);
+    world_.trace.flush();
+    return fail(2, msg);
+  }
+  Resolved resolve(const std::string& name);
+  Vec3 centre(GameObject* o) const {
+    if (auto b = o->bounds()) return b->center();
+    return o->position();
+  }
+  void dump(const std::string& name, const Resolved& r);
+  bool saveShot(const std::string& file);
+  bool startScene(std::string* error, int* status);
+  eng::InputState scriptedInput(bool* scriptDone, int* status);
+
+  const Options& opt_;
+  std::ostream& out_;
+  std::ostream& err_;
+  eng::World world_;
+  std::ofstream traceFile_;
+  ParseResult script_;
+  size_t cmd_ = 0;
+  int cmdFrame_ = 0;
+  int cmdFrames_ = 0;
+  Vec3 a_, b_;
+  Vec3 lastPoint_;
+  bool prevHeld_ = false;
+  std::unique_ptr<eng::SdlWindow> window_;
+  std::unique_ptr<eng::SdlRenderer> offscreen_;
+  std::unique_ptr<eng::SdlAudio> audio_;
+  std::unique_ptr<eng::DrawBuilder> draw_;
+  std::unique_ptr<eng::DrawBuilder> offscreenDraw_;
+  eng::DrawList list_;
+};
+
+Resolved Session::resolve(const std::string& name) {
+  Resolved r;
+  if (!name.empty() && name[0] == '@') {
+    size_t dot = name.find('.');
+    if (dot == std::string::npos || dot == 1 || dot + 1 >= name.size()) {
+      r.error = "bad field name '" + name + "' (write @Class.field)";
+      return r;
+    }
+    std::string cls = name.substr(1, dot - 1);
+    std::string field = name.substr(dot + 1);
+    int index = -1;
+    if (size_t br = field.find('['); br != std::string::npos) {
+      if (field.back() != ']') {
+        r.error = "bad field name '" + name + "'";
+        return r;
+      }
+      std::string idx = field.substr(br + 1, field.size() - br - 2);
+      char* end = nullptr;
+      long v = std::strtol(idx.c_str(), &end, 10);
+      if (idx.empty() || *end != '\0' || v < 0) {
+        r.error = "bad index in '" + name + "'";
+        return r;
+      }
+      index = static_cast<int>(v);
+      field = field.substr(0, br);
+    }
+    eng::Controller* c = world_.findController(cls);
+    if (!c) {
+      r.error = "no controller of class '" + cls + "' in the loaded scenes";
+      return r;
+    }
+    FieldLookup look(field, index);
+    c->describe(look);
+    if (!look.found) {
+      r.error = cls + " has no field '" + field + "'";
+      return r;
+    }
+    if (!look.kindError.empty()) {
+      r.error = name + " " + look.kindError;
+      return r;
+    }
+    r.ok = true;
+    if (look.isObject) {
+      r.object = look.object;
+      if (!r.object) {
+        r.isValue = true;
+        r.valueJson = "null";
+      }
+    } else {
+      r.isValue = true;
+      r.valueJson = look.json;
+    }
+    return r;
+  }
+  r.object = world_.find(name);
+  if (!r.object) {
+    r.error = "no object named '" + name + "'";
+    return r;
+  }
+  r.ok = true;
+  return r;
+}
+
+void Session::dump(const std::string& name, const Resolved& r) {
+  if (r.isValue) {
+    world_.trace.line(eng::TraceType::Value).str("field", name).raw("value", r.valueJson);
+    return;
+  }
+  GameObject* o = r.object;
+  auto line = world_.trace.line(eng::TraceType::State);
+  line.str("object", o->name)
+      .boolean("active", o->activeSelf())
+      .boolean("active_in_hierarchy", o->activeInHierarchy())
+      .vec3("position", o->position())
+      .vec3("local_position", o->localPosition());
+  Vec3 e = o->euler();
+  line.num("rotation", e.z).vec3("euler", e).vec3("scale", o->localScale());
+  auto* sp = o->get<eng::Sprite>();
+  auto* im = o->get<eng::UIImage>();
+  if (sp) line.num("alpha", sp->color.a);
+  else if (im) line.num("alpha", im->color.a);
+  if (sp) {
+    line.str("layer", eng::drawLayerName(sp->layer)).integer("order", sp->order);
+    if (sp->picture) line.str("picture", sp->picture->name);
+    line.boolean("sprite_enabled", sp->enabled());
+  } else if (im && im->picture) {
+    line.str("picture", im->picture->name);
+  }
+  if (auto b = o->bounds(); b && (o->get<eng::BoxCollider>() || sp)) line.box("bounds", *b);
+  else if (o->get<eng::BoxCollider>() || sp) line.null("bounds");
+  if (auto* a = o->get<eng::AttentionAnimation>()) {
+    if (auto* s = a->current()) line.str("animation", s->name);
+    else line.null("animation");
+  }
+  if (im) line.num("fill", im->fillAmount());
+  if (auto* t = o->get<eng::UIText>()) line.str("text", t->text);
+  if (auto* b = o->get<eng::UIButton>()) line.boolean("interactable", b->interactable);
+  if (auto* s = o->get<eng::ScrollBar>()) line.num("scroll", s->value());
+  if (auto* s = o->get<eng::ScrollArea>()) line.boolean("horizontal", s->horizontal);
+}
+
+bool Session::saveShot(const std::string& file) {
+  if (window_) {
+    return window_->renderer().saveScreenshot(file);
+  }
+  if (!offscreen_) {
+    offscreen_ = eng::SdlRenderer::offscreen(kHeadlessWidth, kHeadlessHeight);
+    if (!offscreen_) return false;
+    offscreenDraw_ = std::make_unique<eng::DrawBuilder>(*offscreen_);
+  }
+  offscreenDraw_->build(world_, list_);
+  offscreen_->render(list_);
+  return offscreen_->saveScreenshot(file);
+}
+
+bool Session::startScene(std::string* error, int* status) {
+  const std::string& s = opt_.start;
+  std::string name;
+  bool services = !opt_.noServices;
+  if (s == "splash") {
+    name = game::splashSceneName();
+    services = false;  // the splash makes them itself
+  } else if (s.rfind("load:", 0) == 0) {
+    char* end = nullptr;
+    long n = std::strtol(s.c_str() + 5, &end, 10);
+    if (s.size() == 5 || *end != '\0') {
+      *error = "bad --start '" + s + "'";
+      *status = 2;
+      return false;
+    }
+    if (services) game::createPersistentServices(world_, {});
+    if (!game::loadThroughLoadingScreen(world_, static_cast<int>(n))) {
+      *error = "--start " + s + ": no loading screen to go through";
+      *status = 1;
+      return false;
+    }
+    return true;
+  } else {
+    char* end = nullptr;
+    long n = std::strtol(s.c_str(), &end, 10);
+    if (!s.empty() && *end == '\0') {
+      const char* cat = game::catalogueScene(static_cast<int>(n));
+      if (!cat) {
+        *error = "--start " + s + ": catalogue numbers are 0 to 17";
+        *status = 2;
+        return false;
+      }
+      name = cat;
+    } else {
+      name = s;
+    }
+  }
+  if (!world_.hasScene(name)) {
+    *error = "--start: no scene named '" + name + "'";
+    *status = 2;
+    return false;
+  }
+  if (!world_.loadSceneNow(name)) {
+    *error = world_.fatalError() ? *world_.fatalError() : "scene '" + name + "' can't be loaded";
+    *status = 1;
+    return false;
+  }
+  if (services) {
+    game::ServiceSettings ss;
+    ss.offline = opt_.offline;
+    ss.remoteConfigFile = opt_.remoteConfig;
+    ss.sdkInitDelay = opt_.sdkInitDelay;
+    ss.adFill = opt_.adFill;
+    ss.adLoadSeconds = opt_.adLoadSeconds;
+    ss.adShowSeconds = opt_.adShowSeconds;
+    game::createPersistentServices(world_, ss);
+  }
+  return true;
+}
+
+// The input of the next frame from the script; zero-frame commands run first.
+eng::InputState Session::scriptedInput(bool* scriptDone, int* status) {
+  eng::InputState in;
+  const int fps = opt_.fps;
+  auto& cmds = script_.commands;
+  // Commands that take no frame run between frames.
+  while (cmdFrame_ == 0 && cmd_ < cmds.size()) {
+    const Command& c = cmds[cmd_];
+    cmdFrames_ = framesFor(c, fps);
+    bool instant = false;
+    switch (c.op) {
+      case Op::Online: world_.platform.setInternetReachable(true); instant = true; break;
+      case Op::Offline: world_.platform.setInternetReachable(false); instant = true; break;
+      case Op::AdFill: instant = true; break;  // the ad SDK reads it when it exists
+      case Op::Choice: game::setChoice(c.integer); instant = true; break;
+      case Op::Load: game::loadThroughLoadingScreen(world_, c.integer); instant = true; break;
+      case Op::Dump: {
+        Resolved r = resolve(c.a.name);
+        if (!r.ok) {
+          *status = scriptError(c, r.error);
+          return in;
+        }
+        dump(c.a.name, r);
+        instant = true;
+        break;
+      }
+      case Op::Shot:
+        if (!saveShot(c.text)) world_.log.warning("screenshot " + c.text + " could not be written");
+        instant = true;
+        break;
+      default: break;
+    }
+    if (instant || cmdFrames_ == 0) {
+      ++cmd_;
+      continue;
+    }
+    // Names resolve once, in the command's first frame.
+    auto point = [&](const Target& t, Vec3* out) {
+      if (t.isPoint) {
+        *out = {t.x, t.y, 0};
+        return true;
+      }
+      Resolved r = resolve(t.name);
+      if (!r.ok || r.isValue) {
+        *status = scriptError(c, r.ok ? t.name + " is not an object" : r.error);
+        return false;
+      }
+      *out = centre(r.object);
+      *out = {out->x, out->y, 0};
+      return true;
+    };
+    switch (c.op) {
+      case Op::Press:
+      case Op::Move:
+      case Op::Tap:
+      case Op::Circle:
+        if (!point(c.a, &a_)) return in;
+        break;
+      case Op::Drag:
+        if (!point(c.a, &a_) || !point(c.b, &b_)) return in;
+        break;
+      default: break;
+    }
+    break;
+  }
+  if (cmd_ >= cmds.size()) {
+    *scriptDone = true;
+    if (prevHeld_) {
+      in.pointer.released = true;
+      prevHeld_ = false;
+    }
+  } else {
+    const Command& c = cmds[cmd_];
+    ++cmdFrame_;
+    const int k = cmdFrame_;
+    auto& p = in.pointer;
+    switch (c.op) {
+      case Op::Press:
+        p.pressed = p.held = true;
+        lastPoint_ = a_;
+        break;
+      case Op::Move:
+        p.held = true;
+        lastPoint_ = a_;
+        break;
+      case Op::Hold: p.held = true; break;
+      case Op::Release: p.released = prevHeld_ || true; break;
+      case Op::Tap:
+        lastPoint_ = a_;
+        if (k == 1) p.pressed = p.held = true;
+        else p.released = true;
+        break;
+      case Op::Drag: {
+        int n = cmdFrames_ - 1;
+        if (k == 1) {
+          p.pressed = p.held = true;
+          lastPoint_ = a_;
+        } else {
+          p.held = true;
+          float t = n > 0 ? static_cast<float>(k - 1) / n : 1.0f;
+          lastPoint_ = eng::lerp(a_, b_, t);
+        }
+        break;
+      }
+      case Op::Circle: {
+        p.held = true;
+        float turns = static_cast<float>(k) / (0.5f * fps);
+        float ang = 2 * std::numbers::pi_v<float> * turns;
+        lastPoint_ = {a_.x + c.radius * std::cos(ang), a_.y + c.radius * std::sin(ang), 0};
+        break;
+      }
+      case Op::Key:
+        in.escapeHeld = true;
+        in.escapePressed = k == 1;
+        break;
+      default: break;
+    }
+    if (!p.held && !p.released && prevHeld_) p.released = true;  // letting go after a hold
+    prevHeld_ = p.held;
+    if (cmdFrame_ >= cmdFrames_) {
+      ++cmd_;
+      cmdFrame_ = 0;
+    }
+  }
+  auto& p = in.pointer;
+  p.hasWorldPoint = true;
+  p.worldX = lastPoint_.x;
+  p.worldY = lastPoint_.y;
+  eng::Vec2 s = world_.camera.worldToScreen(lastPoint_, world_.outputWidth(), world_.outputHeight());
+  p.x = s.x;
+  p.y = s.y;
+  return in;
+}
+
+int Session::run() {
+  // Script first: a typo stops the run before anything starts.
+  if (!opt_.script.empty()) {
+    std::string text;
+    if (opt_.script == "-") {
+      std::stringstream ss;
+      ss << std::cin.rdbuf();
+      text = ss.str();
+    } else {
+      std::ifstream in(opt_.script, std::ios::binary);
+      if (!in) return fail(2, "can't read script " + opt_.script);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      text = ss.str();
+    }
+    script_ = parseScript(text);
+  }
+  // The trace
+  world_.trace.setFps(opt_.fps);
+  if (opt_.trace == "-") {
+    world_.trace.open(&out_);
+  } else if (!opt_.trace.empty()) {
+    traceFile_.open(opt_.trace, std::ios::binary | std::ios::trunc);
+    if (!traceFile_) return fail(2, "can't write trace " + opt_.trace);
+    world_.trace.open(&traceFile_);
+  }
+  if (!script_.ok()) {
+    world_.trace.line(eng::TraceType::Error).str("text", script_.error);
+    world_.trace.flush();
+    return fail(2, script_.error);
+  }
+
+  world_.assets.setRoot(findAssets(opt_.assets));
+  world_.platform.setInternetReachable(!opt_.offline);
+  if (opt_.seed) world_.platform.seed(*opt_.seed);
+  world_.platform.setLaunchUrls(!opt_.headless);
+  world_.prefs.open(opt_.prefs.empty() ? eng::defaultPreferencesPath() : opt_.prefs);
+  if (opt_.choice) game::setChoice(*opt_.choice);
+
+  if (!opt_.headless) {
+    std::string why;
+    window_ = eng::SdlWindow::open("Tadka Kitchen", 1200, 800, &why);
+    if (!window_) return fail(1, "no display (" + why + "); try --headless");
+    world_.log.setEcho(&err_);
+    std::string warning;
+    audio_ = eng::SdlAudio::open(&warning);
+    if (audio_) world_.setAudio(audio_.get());
+    else world_.log.warning("no audio device (" + warning + "); the game runs silently");
+    draw_ = std::make_unique<eng::DrawBuilder>(window_->renderer());
+    world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
+  } else {
+    world_.setOutputSize(kHeadlessWidth, kHeadlessHeight);
+  }
+
+  game::install(world_);
+  std::string error;
+  int status = 0;
+  if (!startScene(&error, &status)) {
+    world_.trace.flush();
+    return fail(status, error);
+  }
+
+  const bool scripted = !opt_.script.empty();
+  const double limit = opt_.seconds ? *opt_.seconds : (opt_.headless && !scripted ? 10.0 : -1.0);
+  const float step = 1.0f / static_cast<float>(opt_.fps);
+  double lastReal = window_ ? window_->secondsSinceStart() : 0;
+  bool scriptDone = !scripted;
+  for (;;) {
+    if (limit >= 0 && world_.time.realtime + step / 2 > limit) break;
+    eng::InputState in;
+    float dt = step;
+    if (window_) {
+      window_->pollInput(in);
+      if (in.quitRequested) break;
+      world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
+      double now = window_->secondsSinceStart();
+      dt = static_cast<float>(std::min(0.1, std::max(0.0, now - lastReal)));
+      lastReal = now;
+    }
+    if (!scriptDone) {
+      int st = 0;
+      eng::InputState s = scriptedInput(&scriptDone, &st);
+      if (st) return st;
+      if (scriptDone && opt_.headless && !opt_.seconds) break;
+      in.pointer = s.pointer;
+      in.escapePressed = in.escapePressed || s.escapePressed;
+      in.escapeHeld = in.escapeHeld || s.escapeHeld;
+    } else if (opt_.headless && scripted && !opt_.seconds) {
+      break;
+    }
+    world_.step(in, dt);
+    if (world_.fatalError()) {
+      world_.trace.flush();
+      return fail(1, *world_.fatalError());
+    }
+    if (world_.platform.quitRequested()) break;
+    if (window_) {
+      draw_->build(world_, list_);
+      window_->renderer().render(list_);
+    }
+  }
+  if (!opt_.screenshot.empty() && !saveShot(opt_.screenshot))
+    err_ << "tadka: the screenshot " << opt_.screenshot << " could not be written\n";
+  world_.trace.flush();
+  return 0;
+}
+
+}  // namespace
+
+int run(const Options& options, std::ostream& out, std::ostream& err) {
+  Session s(options, out, err);
+  return s.run();
+}
+
+}  // namespace runner

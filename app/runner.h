@@ -1,0 +1,15 @@
+// The runner: sets up the world from the command line, plays the script frame by frame in a
+// window or headless, and writes the trace.
+#pragma once
+
+#include <ostream>
+
+#include "app/options.h"
+
+namespace runner {
+
+// Exit status: 0 when the script or the time ran out or the game quit, 1 for bad scene data, a
+// missing asset or no display, 2 for a bad command line or script.
+int run(const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace runner

@@ -1,0 +1,68 @@
+// The runner's input script: one command a line, parsed up front so that a typo on line 40 stops
+// the run before the first frame rather than halfway through it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runner {
+
+// A point in world coordinates or an object name.
+struct Target {
+  bool isPoint = false;
+  float x = 0, y = 0;
+  // Exactly as written, quotes removed: "parent/child" and "@Class.field[3]" are kept verbatim
+  // and resolved by the runner against the loaded scenes.
+  std::string name;
+};
+
+enum class Op {
+  Wait,
+  Press,
+  Move,
+  Hold,
+  Release,
+  Tap,
+  Drag,
+  Circle,
+  Key,
+  Online,
+  Offline,
+  AdFill,
+  Choice,
+  Load,
+  Dump,
+  Shot
+};
+
+struct Command {
+  Op op = Op::Wait;
+  int line = 0;        // 1-based line in the script
+  Target a{}, b{};     // press/move/tap/dump: a; drag: a -> b; circle: a is the centre
+  float seconds = 0;   // wait/hold/drag/circle/key (drag default 0.5; key default 0 -> one frame)
+  float radius = 0;    // circle
+  double number = 0;   // adfill P (0..1)
+  int integer = 0;     // choice N, load N
+  std::string text{};  // shot FILE, key name ("escape")
+};
+
+struct ParseResult {
+  // Empty when parsing failed: a script either runs whole or not at all.
+  std::vector<Command> commands;
+  int errorLine = 0;  // 0 when ok
+  std::string error;  // e.g. "line 7: unknown command 'presss'"
+  bool ok() const { return errorLine == 0; }
+};
+
+ParseResult parseScript(std::string_view text);
+
+// Frames a command takes at the given fps: wait/hold/circle round(S*fps), press/move/release 1,
+// tap 2, drag 1+round(S*fps), key max(1, round(S*fps)), the rest 0. S is rounded as written in
+// the script (0.175 s at 60 fps is 10.5 frames, so 11), halves away from zero.
+int framesFor(const Command& c, int fps);
+
+// The command's keyword as a script writes it ("press", "adfill"), for messages.
+std::string_view opName(Op op);
+
+}  // namespace runner

@@ -1,0 +1,278 @@
+#include "engine/backends/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace eng {
+namespace {
+
+Uint8 toByte(float c) {
+  c = std::clamp(c, 0.0f, 1.0f);
+  return static_cast<Uint8>(c * 255.0f + 0.5f);
+}
+
+bool endsWithSvg(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".svg";
+}
+
+// Takes ownership of `s`; returns an RGBA32 surface of exactly w x h (or null).
+SDL_Surface* toExactRgba(SDL_Surface* s, int w, int h) {
+  if (!s) return nullptr;
+  if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!converted) return nullptr;
+    s = converted;
+  }
+  if (s->w == w && s->h == h) return s;
+  SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (sized && SDL_SoftStretchLinear(s, nullptr, sized, nullptr) != 0) {
+    SDL_FreeSurface(sized);
+    sized = nullptr;
+  }
+  SDL_FreeSurface(s);
+  return sized;
+}
+
+// The vector rasteriser scales uniformly, fitting inside the box. When the box has another
+// shape than the drawing, rasterise to cover it instead and squeeze the long side down:
+// shrinking stays sharp where stretching a smaller raster would blur.
+SDL_Surface* loadSvg(const std::string& path, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return nullptr;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  if (s && (s->w < w - 1 || s->h < h - 1)) {
+    bool widthShort = s->w < w - 1;
+    SDL_FreeSurface(s);
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    s = widthShort ? IMG_LoadSizedSVG_RW(rw, w, 0) : IMG_LoadSizedSVG_RW(rw, 0, h);
+  }
+  SDL_RWclose(rw);
+  return s;
+}
+
+SDL_Surface* loadPictureSurface(const std::string& path, int w, int h) {
+  if (w <= 0 || h <= 0) return nullptr;
+  SDL_Surface* s = endsWithSvg(path) ? loadSvg(path, w, h) : IMG_Load(path.c_str());
+  return toExactRgba(s, w, h);
+}
+
+// Writes beside the target and renames, so a failed save leaves no half-written file.
+bool savePngAtomically(SDL_Surface* s, const std::string& pngPath) {
+  std::string tmp = pngPath + ".partial";
+  if (IMG_SavePNG(s, tmp.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  if (std::rename(tmp.c_str(), pngPath.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
+  if (!window) return nullptr;
+  SDL_Renderer* r =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) return nullptr;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, software));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
+  if (w <= 0 || h <= 0) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  if (!r) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, surface, true));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* target, bool software)
+    : renderer_(r), target_(target), software_(software) {
+  ttfReady_ = TTF_Init() == 0;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
+  for (auto& [key, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  if (ttfReady_) TTF_Quit();
+  SDL_DestroyRenderer(renderer_);
+  if (target_) SDL_FreeSurface(target_);
+}
+
+int SdlRenderer::outputWidth() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlRenderer::outputHeight() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+TextureId SdlRenderer::adopt(SDL_Surface* surface) {
+  if (!surface) return 0;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!tex) return 0;
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  while (nextId_ == 0 || textures_.count(nextId_)) ++nextId_;
+  TextureId id = nextId_++;
+  textures_[id] = tex;
+  return id;
+}
+
+TextureId SdlRenderer::loadPicture(const std::string& path, int pixelW, int pixelH) {
+  return adopt(loadPictureSurface(path, pixelW, pixelH));
+}
+
+std::string SdlRenderer::fontPath(bool bold) {
+  namespace fs = std::filesystem;
+  const char* quicksand = bold ? "Quicksand-Bold.ttf" : "Quicksand-Regular.ttf";
+  const char* dejavu = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  std::vector<fs::path> candidates;
+  if (const char* dir = std::getenv("TADKA_FONT_DIR"); dir && *dir) {
+    candidates.push_back(fs::path(dir) / quicksand);
+    candidates.push_back(fs::path(dir) / dejavu);
+  }
+  candidates.push_back(fs::path("/usr/share/fonts/truetype/quicksand") / quicksand);
+  candidates.push_back(fs::path("/usr/share/fonts/truetype/dejavu") / dejavu);
+  for (const fs::path& p : candidates) {
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return p.string();
+  }
+  return {};
+}
+
+TTF_Font* SdlRenderer::font(const TextStyle& style) {
+  if (!ttfReady_) return nullptr;
+  int size = std::max(1, style.pixelSize);
+  auto key = std::make_pair(style.bold, size);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  std::string path = fontPath(style.bold);
+  TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+  fonts_[key] = f;
+  return f;
+}
+
+TextureId SdlRenderer::renderText(const std::string& utf8, const TextStyle& style, int* pixelW,
+                                  int* pixelH) {
+  if (pixelW) *pixelW = 0;
+  if (pixelH) *pixelH = 0;
+  if (utf8.empty()) return 0;
+  TTF_Font* f = font(style);
+  if (!f) return 0;
+  SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!s) return 0;
+  int w = s->w, h = s->h;
+  TextureId id = adopt(s);
+  if (id) {
+    if (pixelW) *pixelW = w;
+    if (pixelH) *pixelH = h;
+  }
+  return id;
+}
+
+void SdlRenderer::releaseTexture(TextureId id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  SDL_DestroyTexture(it->second);
+  textures_.erase(it);
+}
+
+void SdlRenderer::draw(const DrawList& list) {
+  SDL_SetRenderDrawColor(renderer_, toByte(list.clearR), toByte(list.clearG), toByte(list.clearB),
+                         255);
+  SDL_RenderClear(renderer_);
+
+  scratch_.resize(list.vertices.size());
+  for (size_t i = 0; i < list.vertices.size(); ++i) {
+    const Vertex& v = list.vertices[i];
+    scratch_[i] = SDL_Vertex{SDL_FPoint{v.x, v.y},
+                             SDL_Color{toByte(v.r), toByte(v.g), toByte(v.b), toByte(v.a)},
+                             SDL_FPoint{v.u, v.v}};
+  }
+  const int vertexCount = static_cast<int>(scratch_.size());
+  for (const DrawBatch& b : list.batches) {
+    if (b.indexCount == 0 || b.firstIndex + b.indexCount > list.indices.size()) continue;
+    SDL_Texture* tex = nullptr;
+    if (b.texture != 0) {
+      auto it = textures_.find(b.texture);
+      if (it == textures_.end()) continue;  // released or never made: draw nothing, not white
+      tex = it->second;
+    }
+    // Whole triangles only; SDL rejects the batch otherwise.
+    int count = static_cast<int>(b.indexCount - b.indexCount % 3);
+    SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount,
+                       list.indices.data() + b.firstIndex, count);
+  }
+}
+
+void SdlRenderer::render(const DrawList& list) {
+  draw(list);
+  haveFrame_ = true;
+  if (target_) {
+    SDL_RenderFlush(renderer_);
+    return;
+  }
+  // assign() keeps the capacity, so this copy does not allocate once the frame size settles.
+  last_.clearR = list.clearR;
+  last_.clearG = list.clearG;
+  last_.clearB = list.clearB;
+  last_.vertices.assign(list.vertices.begin(), list.vertices.end());
+  last_.indices.assign(list.indices.begin(), list.indices.end());
+  last_.batches.assign(list.batches.begin(), list.batches.end());
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& pngPath) {
+  if (!haveFrame_) return false;
+  // The window's back buffer is undefined after present: draw the last frame again (without
+  // presenting it; the next frame clears it anyway) and read that.
+  if (!target_) draw(last_);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                 shot->pitch) == 0 &&
+            savePngAtomically(shot, pngPath);
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+bool rasteriseSvgToPng(const std::string& svgPath, int w, int h, const std::string& pngPath) {
+  SDL_Surface* s = loadPictureSurface(svgPath, w, h);
+  if (!s) return false;
+  bool ok = savePngAtomically(s, pngPath);
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,794 @@
+#include "engine/core/scene_loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/world.h"
+
+namespace eng {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFileKey = "__file";
+
+std::string where(const std::string& file, const std::string& object, const std::string& field) {
+  std::string s = file;
+  if (!object.empty()) s += ": object '" + object + "'";
+  if (!field.empty()) s += ": field '" + field + "'";
+  return s;
+}
+
+bool isNumber(const json& v) { return v.is_number(); }
+
+bool readVec(const json& v, Vec3* out, bool allow2 = true) {
+  if (v.is_number()) {
+    float f = v.get<float>();
+    *out = {f, f, f};
+    return true;
+  }
+  if (!v.is_array() || v.size() < (allow2 ? 2u : 3u) || v.size() > 3) return false;
+  for (auto& e : v)
+    if (!e.is_number()) return false;
+  *out = {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f};
+  return true;
+}
+
+bool readVec2(const json& v, Vec2* out) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+  *out = {v[0].get<float>(), v[1].get<float>()};
+  return true;
+}
+
+bool readColor(const json& v, Color* out) {
+  if (!v.is_array() || v.size() < 3 || v.size() > 4) return false;
+  for (auto& e : v)
+    if (!e.is_number()) return false;
+  *out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+          v.size() > 3 ? v[3].get<float>() : 1.0f};
+  return true;
+}
+
+// Reads the known keys of one component's JSON object, reporting unknown keys and wrong kinds.
+class Props {
+ public:
+  Props(const json& j, std::string file, std::string object, std::string component,
+        std::string* error)
+      : j_(j), file_(std::move(file)), object_(std::move(object)), comp_(std::move(component)),
+        error_(error) {}
+
+  bool ok() const { return ok_; }
+  bool fail(const std::string& key, const std::string& what) {
+    if (ok_) *error_ = where(file_, object_, comp_ + "." + key) + ": " + what;
+    ok_ = false;
+    return false;
+  }
+  const json* get(const char* key) {
+    seen_.insert(key);
+    auto it = j_.find(key);
+    return it == j_.end() ? nullptr : &*it;
+  }
+  void number(const char* key, float& v) {
+    if (auto* x = get(key)) {
+      if (!isNumber(*x)) fail(key, "expected a number");
+      else v = x->get<float>();
+    }
+  }
+  void integer(const char* key, int& v) {
+    if (auto* x = get(key)) {
+      if (!x->is_number_integer()) fail(key, "expected a whole number");
+      else v = x->get<int>();
+    }
+  }
+  void boolean(const char* key, bool& v) {
+    if (auto* x = get(key)) {
+      if (!x->is_boolean()) fail(key, "expected true or false");
+      else v = x->get<bool>();
+    }
+  }
+  void string(const char* key, std::string& v) {
+    if (auto* x = get(key)) {
+      if (!x->is_string()) fail(key, "expected a string");
+      else v = x->get<std::string>();
+    }
+  }
+  void color(const char* key, Color& v) {
+    if (auto* x = get(key); x && !readColor(*x, &v)) fail(key, "expected [r, g, b] or [r, g, b, a]");
+  }
+  void vec2(const char* key, Vec2& v) {
+    if (auto* x = get(key); x && !readVec2(*x, &v)) fail(key, "expected [x, y]");
+  }
+  void picture(World& w, const char* key, const Picture*& v) {
+    if (auto* x = get(key)) {
+      if (x->is_null()) {
+        v = nullptr;
+      } else if (!x->is_string()) {
+        fail(key, "expected a picture name");
+      } else {
+        v = w.assets.picture(x->get<std::string>());
+        if (!v) fail(key, "missing picture '" + x->get<std::string>() + "' (no art/" +
+                              x->get<std::string>() + ".svg or .png)");
+      }
+    }
+  }
+  void clip(World& w, const char* key, const AudioClip*& v) {
+    if (auto* x = get(key)) {
+      if (x->is_null()) {
+        v = nullptr;
+      } else if (!x->is_string()) {
+        fail(key, "expected a clip name");
+      } else {
+        v = w.assets.clip(x->get<std::string>());
+        if (!v) fail(key, "missing clip '" + x->get<std::string>() + "' (no sounds/" +
+                              x->get<std::string>() + ".wav)");
+      }
+    }
+  }
+  void finish() {
+    if (!ok_) return;
+    for (auto& [k, v] : j_.items())
+      if (!seen_.count(k)) {
+        fail(k, "unknown property of " + comp_);
+        return;
+      }
+  }
+
+ private:
+  const json& j_;
+  std::string file_, object_, comp_;
+  std::string* error_;
+  std::set<std::string> seen_;
+  bool ok_ = true;
+};
+
+// Binds a controller's public fields from the scene file's "fields" object.
+class Binder final : public Fields {
+ public:
+  Binder(World& w, const json& fields, std::string file, std::string object, std::string cls)
+      : w_(w), fields_(fields), file_(std::move(file)), object_(std::move(object)),
+        cls_(std::move(cls)) {}
+
+  std::string error;
+  std::set<std::string> known;
+
+  const json* value(std::string_view name, Access a) {
+    known.insert(std::string(name));
+    auto it = fields_.find(std::string(name));
+    if (it == fields_.end()) return nullptr;
+    if (a == Access::Private) {
+      fail(name, "is not settable from scene data");
+      return nullptr;
+    }
+    return &*it;
+  }
+  void fail(std::string_view name, const std::string& what) {
+    if (error.empty()) error = where(file_, object_, std::string(name)) + ": " + what;
+  }
+  GameObject* resolve(std::string_view field, const json& v, ComponentKind kind, bool any) {
+    if (!v.is_string()) {
+      fail(field, "expected an object name");
+      return nullptr;
+    }
+    std::string ref = v.get<std::string>();
+    GameObject* o = w_.find(ref);
+    if (!o) {
+      fail(field, "no object named '" + ref + "'");
+      return nullptr;
+    }
+    if (!any && !o->get(kind)) {
+      fail(field, "object '" + ref + "' has no " + componentKindName(kind));
+      return nullptr;
+    }
+    return o;
+  }
+
+  void objectRef(std::string_view name, const ObjectSlot& slot, Access a) override {
+    const json* v = value(name, a);
+    if (!v) return;
+    if (v->is_null()) return slot.set(nullptr);
+    if (GameObject* o = resolve(name, *v, slot.component, slot.anyObject)) slot.set(o);
+  }
+  void objectList(std::string_view name, const ListSlot& slot, Access a) override {
+    const json* v = value(name, a);
+    if (!v) return;
+    if (!v->is_array()) return fail(name, "expected a list of object names");
+    std::vector<GameObject*> out;
+    for (auto& e : *v) {
+      if (e.is_null()) {
+        out.push_back(nullptr);
+        continue;
+      }
+      GameObject* o = resolve(name, e, slot.component, slot.anyObject);
+      if (!o) return;
+      out.push_back(o);
+    }
+    slot.set(out);
+  }
+  void number(std::string_view name, float& v, Access a) override {
+    if (const json* j = value(name, a)) {
+      if (!j->is_number()) return fail(name, "expected a number");
+      v = j->get<float>();
+    }
+  }
+  void integer(std::string_view name, int& v, Access a) override {
+    if (const json* j = value(name, a)) {
+      if (!j->is_number_integer()) return fail(name, "expected a whole number");
+      v = j->get<int>();
+    }
+  }
+  void boolean(std::string_view name, bool& v, Access a) override {
+    if (const json* j = value(name, a)) {
+      if (!j->is_boolean()) return fail(name, "expected true or false");
+      v = j->get<bool>();
+    }
+  }
+  void string(std::string_view name, std::string& v, Access a) override {
+    if (const json* j = value(name, a)) {
+      if (!j->is_string()) return fail(name, "expected a string");
+      v = j->get<std::string>();
+    }
+  }
+  void vector(std::string_view name, Vec3& v, Access a) override {
+    if (const json* j = value(name, a))
+      if (!readVec(*j, &v)) fail(name, "expected [x, y] or [x, y, z]");
+  }
+  void numbers(std::string_view name, std::vector<float>& v, Access a) override {
+    if (const json* j = value(name, a)) {
+      if (!j->is_array()) return fail(name, "expected a list of numbers");
+      v.clear();
+      for (auto& e : *j) {
+        if (!e.is_number()) return fail(name, "expected a list of numbers");
+        v.push_back(e.get<float>());
+      }
+    }
+  }
+  void vectors(std::string_view name, std::vector<Vec3>& v, Access a) override {
+    if (const json* j = value(name, a)) {
+      if (!j->is_array()) return fail(name, "expected a list of [x, y, z]");
+      v.clear();
+      for (auto& e : *j) {
+        Vec3 p;
+        if (!readVec(e, &p)) return fail(name, "expected a list of [x, y, z]");
+        v.push_back(p);
+      }
+    }
+  }
+  const AudioClip* clipNamed(std::string_view field, const json& e) {
+    if (e.is_null()) return nullptr;
+    if (!e.is_string()) {
+      fail(field, "expected a clip name");
+      return nullptr;
+    }
+    const AudioClip* c = w_.assets.clip(e.get<std::string>());
+    if (!c)
+      fail(field, "missing clip '" + e.get<std::string>() + "' (no sounds/" +
+                      e.get<std::string>() + ".wav)");
+    return c;
+  }
+  const Picture* pictureNamed(std::string_view field, const json& e) {
+    if (e.is_null()) return nullptr;
+    if (!e.is_string()) {
+      fail(field, "expected a picture name");
+      return nullptr;
+    }
+    const Picture* p = w_.assets.picture(e.get<std::string>());
+    if (!p)
+      fail(field, "missing picture '" + e.get<std::string>() + "' (no art/" +
+                      e.get<std::string>() + ".svg or .png)");
+    return p;
+  }
+  void clip(std::string_view name, const AudioClip*& v, Access a) override {
+    if (const json* j = value(name, a)) v = clipNamed(name, *j);
+  }
+  void clips(std::string_view name, std::vector<const AudioClip*>& v, Access a) override {
+    if (const json* j = value(name, a)) {
+      if (!j->is_array()) return fail(name, "expected a list of clip names");
+      v.clear();
+      for (auto& e : *j) v.push_back(clipNamed(name, e));
+    }
+  }
+  void picture(std::string_view name, const Picture*& v, Access a) override {
+    if (const json* j = value(name, a)) v = pictureNamed(name, *j);
+  }
+  void pictures(std::string_view name, std::vector<const Picture*>& v, Access a) override {
+    if (const json* j = value(name, a)) {
+      if (!j->is_array()) return fail(name, "expected a list of picture names");
+      v.clear();
+      for (auto& e : *j) v.push_back(pictureNamed(name, e));
+    }
+  }
+
+ private:
+  World& w_;
+  const json& fields_;
+  std::string file_, object_, cls_;
+};
+
+std::string lineColumn(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(col);
+}
+
+}  // namespace
+
+std::optional<json> SceneLoader::readJson(const std::string& file, std::string* error) {
+  if (file.find("..") != std::string::npos || (!file.empty() && file[0] == '/')) {
+    *error = file + ": scene files are named relative to scenes/";
+    return std::nullopt;
+  }
+  std::string path = world_.assets.path("scenes/" + file);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "scenes/" + file + ": file not found";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    std::string msg = e.what();
+    // keep nlohmann's reason, drop its own position prefix
+    if (auto p = msg.find("syntax error"); p != std::string::npos) msg = msg.substr(p);
+    *error = "scenes/" + file + ":" + lineColumn(text, e.byte) + ": " + msg;
+    return std::nullopt;
+  }
+}
+
+bool SceneLoader::resolveIncludes(json& objects, const std::string& file, int depth,
+                                  std::string* error) {
+  if (!objects.is_array()) {
+    *error = "scenes/" + file + ": 'objects' must be a list";
+    return false;
+  }
+  for (auto& o : objects) {
+    if (!o.is_object()) {
+      *error = "scenes/" + file + ": every object must be a JSON object";
+      return false;
+    }
+    if (auto inc = o.find("include"); inc != o.end()) {
+      if (depth > 8) {
+        *error = "scenes/" + file + ": includes nest too deeply";
+        return false;
+      }
+      if (!inc->is_string()) {
+        *error = where("scenes/" + file, o.value("name", ""), "include") + ": expected a file name";
+        return false;
+      }
+      std::string incFile = inc->get<std::string>();
+      auto base = readJson(incFile, error);
+      if (!base) return false;
+      if (!base->is_object()) {
+        *error = "scenes/" + incFile + ": an included object must be a JSON object";
+        return false;
+      }
+      json patch = o;
+      patch.erase("include");
+      if (!base->contains(kFileKey)) (*base)[kFileKey] = "scenes/" + incFile;
+      json arr = json::array({*base});
+      if (!resolveIncludes(arr, incFile, depth + 1, error)) return false;
+      json merged = arr[0];
+      merged.merge_patch(patch);
+      o = std::move(merged);
+      continue;
+    }
+    if (!o.contains(kFileKey)) o[kFileKey] = "scenes/" + file;
+    if (auto ch = o.find("children"); ch != o.end())
+      if (!resolveIncludes(*ch, file, depth, error)) return false;
+  }
+  return true;
+}
+
+std::optional<json> SceneLoader::parse(const std::string& file, std::string* error) {
+  missing_ = false;
+  std::error_code ec;
+  if (!fs::exists(world_.assets.path("scenes/" + file), ec)) {
+    missing_ = true;
+    *error = "scenes/" + file + ": file not found";
+    return std::nullopt;
+  }
+  auto doc = readJson(file, error);
+  if (!doc) return std::nullopt;
+  if (!doc->is_object()) {
+    *error = "scenes/" + file + ": a scene file is a JSON object";
+    return std::nullopt;
+  }
+  json objects = json::array();
+  if (auto inc = doc->find("include"); inc != doc->end()) {
+    if (!inc->is_array()) {
+      *error = "scenes/" + file + ": 'include' must be a list of files";
+      return std::nullopt;
+    }
+    for (auto& f : *inc) {
+      if (!f.is_string()) {
+        *error = "scenes/" + file + ": 'include' must be a list of files";
+        return std::nullopt;
+      }
+      auto part = readJson(f.get<std::string>(), error);
+      if (!part) return std::nullopt;
+      json list = part->is_array() ? *part : part->value("objects", json::array());
+      if (!resolveIncludes(list, f.get<std::string>(), 1, error)) return std::nullopt;
+      for (auto& o : list) objects.push_back(o);
+    }
+  }
+  json own = doc->value("objects", json::array());
+  if (!resolveIncludes(own, file, 0, error)) return std::nullopt;
+  for (auto& o : own) objects.push_back(o);
+  for (auto& [k, v] : doc->items()) {
+    if (k != "objects" && k != "include" && k != "name") {
+      *error = "scenes/" + file + ": unknown key '" + k + "'";
+      return std::nullopt;
+    }
+  }
+  return json{{"objects", objects}};
+}
+
+bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::string& file,
+                                  std::string* error) {
+  World& w = world_;
+  static const std::set<std::string> objectKeys = {"name",   "active",   "keep",     "position",
+                                                   "rotation", "scale",  "children", "controllers",
+                                                   kFileKey};
+  for (auto& [key, val] : j.items()) {
+    if (objectKeys.count(key)) continue;
+    if (!val.is_object()) {
+      *error = where(file, o.name, key) + ": a component is a JSON object";
+      return false;
+    }
+    Props p(val, file, o.name, key, error);
+    if (key == "sprite") {
+      auto& s = o.add<Sprite>();
+      p.picture(w, "picture", s.picture);
+      p.color("color", s.color);
+      std::string layer;
+      p.string("layer", layer);
+      if (!layer.empty() && !drawLayerFromName(layer, &s.layer))
+        p.fail("layer", "unknown draw layer '" + layer + "'");
+      p.integer("order", s.order);
+      bool en = true;
+      p.boolean("enabled", en);
+      s.setEnabled(en);
+    } else if (key == "collider") {
+      auto& c = o.add<BoxCollider>();
+      if (auto* sp = o.get<Sprite>(); sp && sp->picture)
+        c.size = {sp->picture->width(), sp->picture->height()};
+      p.vec2("size", c.size);
+      p.vec2("offset", c.offset);
+      bool en = true;
+      p.boolean("enabled", en);
+      c.setEnabled(en);
+    } else if (key == "animation") {
+      auto& a = o.add<AttentionAnimation>();
+      if (auto* st = p.get("states")) {
+        if (!st->is_array()) {
+          p.fail("states", "expected a list of state names or states");
+        } else {
+          for (auto& e : *st) {
+            AnimationState state;
+            const json* def = nullptr;
+            if (e.is_string()) {
+              state.name = e.get<std::string>();
+              def = animationState(state.name);
+              if (!def) {
+                p.fail("states", "unknown animation state '" + state.name +
+                                     "' (not in scenes/animations.json)");
+                break;
+              }
+            } else if (e.is_object() && e.contains("name") && e["name"].is_string()) {
+              state.name = e["name"].get<std::string>();
+              def = &e["channels"];
+            } else {
+              p.fail("states", "expected a state name or {name, channels}");
+              break;
+            }
+            if (!def->is_array()) {
+              p.fail("states", "channels of '" + state.name + "' must be a list");
+              break;
+            }
+            for (auto& c : *def) {
+              AnimationChannel ch;
+              if (!c.is_object() || !c.contains("kind") || !c["kind"].is_string() ||
+                  !animationKindFromName(c["kind"].get<std::string>(), &ch.kind)) {
+                p.fail("states", "a channel of '" + state.name +
+                                     "' needs a kind: pulse, bob, sway, wiggle or flicker");
+                break;
+              }
+              ch.amplitude = c.value("amplitude", ch.amplitude);
+              ch.period = c.value("period", ch.period);
+              ch.phase = c.value("phase", ch.phase);
+              state.channels.push_back(ch);
+            }
+            a.states.push_back(std::move(state));
+          }
+        }
+      }
+      std::string initial;
+      p.string("state", initial);
+      bool en = true;
+      p.boolean("enabled", en);
+      a.setEnabled(en);
+      if (!initial.empty()) {
+        bool found = false;
+        for (auto& s : a.states) found |= s.name == initial;
+        if (!found) p.fail("state", "no state '" + initial + "' among its states");
+        else a.play(initial);
+      }
+    } else if (key == "particles") {
+      auto& e = o.add<ParticleEffect>();
+      p.picture(w, "picture", e.picture);
+      p.number("rate", e.rate);
+      p.integer("burst", e.burst);
+      p.number("duration", e.duration);
+      p.boolean("looping", e.looping);
+      p.number("lifetime", e.lifetime);
+      p.number("speed", e.speed);
+      p.number("speedJitter", e.speedJitter);
+      p.number("direction", e.direction);
+      p.number("spread", e.spread);
+      p.number("gravity", e.gravity);
+      p.vec2("area", e.area);
+      p.number("sizeStart", e.sizeStart);
+      p.number("sizeEnd", e.sizeEnd);
+      p.color("colorStart", e.colorStart);
+      p.color("colorEnd", e.colorEnd);
+      p.number("spin", e.spin);
+      p.boolean("playOnAwake", e.playOnAwake);
+      int seed = 1;
+      p.integer("seed", seed);
+      e.seed = static_cast<unsigned>(seed);
+      p.integer("order", e.drawOrder);
+      std::string layer;
+      p.string("layer", layer);
+      if (!layer.empty() && !drawLayerFromName(layer, &e.layer))
+        p.fail("layer", "unknown draw layer '" + layer + "'");
+    } else if (key == "audio") {
+      auto& a = o.add<AudioSource>();
+      p.clip(w, "clip", a.clip);
+      float vol = 1;
+      p.number("volume", vol);
+      a.setVolumeSilently(vol);
+      p.boolean("loop", a.loop);
+      p.boolean("playOnAwake", a.playOnAwake);
+      bool en = true;
+      p.boolean("enabled", en);
+      a.setEnabledSilently(en);
+    } else if (key == "image") {
+      auto& im = o.add<UIImage>();
+      p.picture(w, "picture", im.picture);
+      if (im.picture) im.rect.size = {im.picture->width(), im.picture->height()};
+      p.vec2("size", im.rect.size);
+      p.color("color", im.color);
+      std::string fill = "none";
+      p.string("fill", fill);
+      if (fill == "horizontal") im.fill = UIImage::Fill::Horizontal;
+      else if (fill == "radial") im.fill = UIImage::Fill::Radial;
+      else if (fill != "none") p.fail("fill", "expected none, horizontal or radial");
+      float amount = 1;
+      p.number("fillAmount", amount);
+      im.setFillAmount(amount);
+      p.boolean("fillFromRight", im.fillFromRight);
+      p.boolean("raycastTarget", im.raycastTarget);
+    } else if (key == "text") {
+      auto& t = o.add<UIText>();
+      p.string("text", t.text);
+      p.color("color", t.color);
+      p.number("fontSize", t.fontSize);
+      p.boolean("bold", t.bold);
+      std::string align = "center";
+      p.string("align", align);
+      if (align == "left") t.align = UIText::Align::Left;
+      else if (align == "right") t.align = UIText::Align::Right;
+      else if (align != "center") p.fail("align", "expected left, center or right");
+      t.rect.size = {4, t.fontSize * 1.4f};
+      p.vec2("size", t.rect.size);
+    } else if (key == "button") {
+      auto& b = o.add<UIButton>();
+      if (auto* im = o.get<UIImage>()) b.rect = im->rect;
+      else if (auto* sp = o.get<Sprite>(); sp && sp->picture)
+        b.rect.size = {sp->picture->width(), sp->picture->height()};
+      p.vec2("size", b.rect.size);
+      p.boolean("interactable", b.interactable);
+    } else if (key == "scrollbar") {
+      auto& s = o.add<ScrollBar>();
+      p.vec2("size", s.rect.size);
+      p.number("handleSize", s.handleSize);
+      float v = 0;
+      p.number("value", v);
+      s.setValue(v);
+    } else if (key == "scrollarea") {
+      auto& a = o.add<ScrollArea>();
+      p.vec2("size", a.rect.size);
+      p.number("contentWidth", a.contentWidth);
+      p.boolean("horizontal", a.horizontal);
+      std::string content, bar;
+      p.string("content", content);
+      p.string("scrollbar", bar);
+      ScrollArea* ap = &a;
+      std::string objName = o.name;
+      deferred_.push_back([this, ap, content, bar, file, objName](std::string* err) {
+        if (!content.empty()) {
+          ap->content = world_.find(content);
+          if (!ap->content) {
+            *err = where(file, objName, "scrollarea.content") + ": no object named '" + content + "'";
+            return false;
+          }
+        }
+        if (!bar.empty()) {
+          GameObject* b = world_.find(bar);
+          ap->scrollBar = b ? b->get<ScrollBar>() : nullptr;
+          if (!ap->scrollBar) {
+            *err = where(file, objName, "scrollarea.scrollbar") + ": no scroll bar named '" + bar + "'";
+            return false;
+          }
+        }
+        return true;
+      });
+    } else {
+      *error = where(file, o.name, key) + ": unknown component '" + key + "'";
+      return false;
+    }
+    p.finish();
+    if (!p.ok()) return false;
+  }
+  return true;
+}
+
+const json* SceneLoader::animationState(const std::string& name) {
+  if (!animations_) {
+    std::string err;
+    auto doc = readJson("animations.json", &err);
+    animations_ = doc && doc->is_object() ? *doc : json::object();
+  }
+  auto it = animations_->find(name);
+  return it == animations_->end() ? nullptr : &*it;
+}
+
+bool SceneLoader::buildObject(const json& j, GameObject* parent, std::string* error) {
+  std::string file = j.value(kFileKey, std::string("?"));
+  auto nameIt = j.find("name");
+  if (nameIt == j.end() || !nameIt->is_string()) {
+    *error = file + ": an object without a name";
+    return false;
+  }
+  GameObject& o = world_.create(nameIt->get<std::string>(), parent);
+  objects_.push_back(&o);
+  Vec3 v;
+  if (auto it = j.find("position"); it != j.end()) {
+    if (!readVec(*it, &v) || it->is_number()) {
+      *error = where(file, o.name, "position") + ": expected [x, y] or [x, y, z]";
+      return false;
+    }
+    o.setLocalPosition(v);
+  }
+  if (auto it = j.find("rotation"); it != j.end()) {
+    if (it->is_number()) {
+      o.setLocalEuler({0, 0, it->get<float>()});
+    } else if (readVec(*it, &v, false)) {
+      o.setLocalEuler(v);
+    } else {
+      *error = where(file, o.name, "rotation") + ": expected degrees about z or [x, y, z]";
+      return false;
+    }
+  }
+  if (auto it = j.find("scale"); it != j.end()) {
+    if (!readVec(*it, &v)) {
+      *error = where(file, o.name, "scale") + ": expected a number, [x, y] or [x, y, z]";
+      return false;
+    }
+    if (it->is_array() && it->size() == 2) v.z = 1;
+    o.setLocalScale(v);
+  }
+  if (auto it = j.find("active"); it != j.end()) {
+    if (!it->is_boolean()) {
+      *error = where(file, o.name, "active") + ": expected true or false";
+      return false;
+    }
+    o.active_ = it->get<bool>();
+  }
+  if (auto it = j.find("keep"); it != j.end()) {
+    if (!it->is_boolean()) {
+      *error = where(file, o.name, "keep") + ": expected true or false";
+      return false;
+    }
+    o.setKeepAcrossLoads(it->get<bool>());
+  }
+  if (!buildComponents(j, o, file, error)) return false;
+  if (auto it = j.find("controllers"); it != j.end()) {
+    if (!it->is_array()) {
+      *error = where(file, o.name, "controllers") + ": expected a list";
+      return false;
+    }
+    for (auto& c : *it) {
+      if (!c.is_object() || !c.contains("class") || !c["class"].is_string()) {
+        *error = where(file, o.name, "controllers") + ": each controller needs a \"class\"";
+        return false;
+      }
+      std::string cls = c["class"].get<std::string>();
+      auto ctl = world_.controllers.make(cls);
+      if (!ctl) {
+        *error = where(file, o.name, "") + ": unknown controller '" + cls + "'";
+        return false;
+      }
+      for (auto& [k, val] : c.items())
+        if (k != "class" && k != "fields" && k != "enabled") {
+          *error = where(file, o.name, k) + ": unknown key of controller '" + cls + "'";
+          return false;
+        }
+      Controller* raw = ctl.get();
+      if (c.contains("enabled") && c["enabled"].is_boolean()) raw->setEnabled(c["enabled"].get<bool>());
+      o.attach(std::move(ctl));
+      built_.push_back(raw);
+      static const json empty = json::object();
+      const json* fields = c.contains("fields") ? &c["fields"] : &empty;
+      if (!fields->is_object()) {
+        *error = where(file, o.name, "fields") + ": expected an object";
+        return false;
+      }
+      pending_.push_back({raw, fields, o.name, file});
+    }
+  }
+  if (auto it = j.find("children"); it != j.end()) {
+    for (auto& ch : *it)
+      if (!buildObject(ch, &o, error)) return false;
+  }
+  return true;
+}
+
+bool SceneLoader::bind(const Pending& p, std::string* error) {
+  Binder b(world_, *p.fields, p.file, p.objectName, p.controller->className());
+  p.controller->describe(b);
+  if (!b.error.empty()) {
+    *error = b.error;
+    return false;
+  }
+  for (auto& [k, v] : p.fields->items()) {
+    if (!b.known.count(k)) {
+      *error = where(p.file, p.objectName, k) + ": " + p.controller->className() +
+               " has no field '" + k + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SceneLoader::build(const json& doc, std::string* error) {
+  world_.setLoading(true);
+  bool ok = true;
+  for (auto& o : doc["objects"]) {
+    if (!buildObject(o, nullptr, error)) {
+      ok = false;
+      break;
+    }
+  }
+  for (size_t i = 0; ok && i < deferred_.size(); ++i) ok = deferred_[i](error);
+  for (size_t i = 0; ok && i < pending_.size(); ++i) ok = bind(pending_[i], error);
+  world_.setLoading(false);
+  return ok;
+}
+
+void SceneLoader::awakeAll() {
+  for (GameObject* o : objects_) {
+    if (!o->activeInHierarchy()) continue;
+    for (auto& c : o->components()) {
+      if (auto* a = dynamic_cast<AudioSource*>(c.get()); a && a->playOnAwake) a->play();
+      if (auto* ps = dynamic_cast<ParticleEffect*>(c.get()); ps && ps->playOnAwake) ps->play();
+    }
+  }
+  for (Controller* c : built_)
+    if (c->object().activeInHierarchy() && !c->object().destroyPending()) world_.awaken(c);
+}
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+// The game as the runner sees it: its controllers and scenes, the persistent services, the
+// dish choice and the loading screen.
+#pragma once
+
+#include <string>
+
+namespace eng {
+class World;
+}
+
+namespace game {
+
+struct ServiceSettings {
+  bool offline = false;
+  std::string remoteConfigFile;
+  double sdkInitDelay = 0.5;
+  double adFill = 1;
+  double adLoadSeconds = 0.5;
+  double adShowSeconds = 2;
+};
+
+// Registers every controller class and every scene the game knows.
+void install(eng::World& world);
+// The name of the scene a run starts in by default.
+const char* splashSceneName();
+// Creates the ad, remote-switch and analytics services, kept across loads, as the splash does.
+void createPersistentServices(eng::World& world, const ServiceSettings& settings);
+// The scene of a catalogue number 0..17, or null.
+const char* catalogueScene(int number);
+
+// The dish choice (0 daal with rice, 1 idli with vada, 2 aloo paratha, 3 mutton paneer).
+void setChoice(int choice);
+int choice();
+
+// LoadScene(N) through the loading screen; false (with an error line) when it can't be done.
+bool loadThroughLoadingScreen(eng::World& world, int number);
+
+}  // namespace game
