@@ -16,6 +16,7 @@ const char* usageText() {
   --script FILE          input commands; "-" reads standard input
   --trace FILE           trace as JSON lines; "-" writes standard output
   --seconds S            stop after S seconds of simulated real time
+  --frames N             stop after N frames (for measurements)
   --seed N               seed of the game's random numbers
   --offline              the internet is unreachable from the start
   --no-services          do not create the persistent ad, remote-switch and analytics services
@@ -96,6 +97,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     } else if (a == "--seconds") {
       if (!number(&d, 0, 1e7)) return p;
       o.seconds = d;
+    } else if (a == "--frames") {
+      if (!whole(&n, 0, 1LL << 40)) return p;
+      o.frames = n;
     } else if (a == "--seed") {
       if (!whole(&n, 0, 4294967295LL)) return p;
       o.seed = static_cast<unsigned>(n);

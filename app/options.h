@@ -16,6 +16,7 @@ struct Options {
   std::string script;
   std::string trace;
   std::optional<double> seconds;
+  std::optional<long long> frames;  // stop after this many frames (benchmarks)
   std::optional<unsigned> seed;
   bool offline = false;
   bool noServices = false;

@@ -580,12 +580,14 @@ int Session::run() {
   }
 
   const bool scripted = !opt_.script.empty();
-  const double limit = opt_.seconds ? *opt_.seconds : (opt_.headless && !scripted ? 10.0 : -1.0);
+  const double limit = opt_.seconds  ? *opt_.seconds
+                       : (opt_.headless && !scripted && !opt_.frames ? 10.0 : -1.0);
   const float step = 1.0f / static_cast<float>(opt_.fps);
   double lastReal = window_ ? window_->secondsSinceStart() : 0;
   bool scriptDone = !scripted;
   for (;;) {
     if (limit >= 0 && world_.time.realtime + step / 2 > limit) break;
+    if (opt_.frames && world_.time.frame >= *opt_.frames) break;
     eng::InputState in;
     float dt = step;
     if (window_) {

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Start-up of the windowed game against the smallest SDL program, side by side.
+
+    bench/window_startup.py [BUILD_DIR] [--runs N]
+
+Both open a 1200x800 window under a private Xvfb server, present one frame and exit; the game
+starts in the playground (scenes, pictures and fonts loaded, one frame drawn). Prints the
+median wall time and peak memory (max RSS) of each and their ratio / difference."""
+
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+
+def measure(cmd, env):
+    t0 = time.perf_counter()
+    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(p.pid, 0)
+    elapsed = time.perf_counter() - t0
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit(f"{cmd[0]} failed with status {status}")
+    return elapsed, usage.ru_maxrss / 1024.0  # MB
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    runs = 7
+    if "--runs" in sys.argv:
+        runs = int(sys.argv[sys.argv.index("--runs") + 1])
+        args = [a for a in args if a != str(runs)]
+    build = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), "..", "build"))
+    if not shutil.which("Xvfb"):
+        raise SystemExit("Xvfb is needed (apt-get install xvfb)")
+    display = ":%d" % (90 + os.getpid() % 9)
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1.0)
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        prefs = os.path.join(build, "bench-prefs.json")
+        game = [os.path.join(build, "tadka"), "--start", "playground", "--frames", "1", "--prefs", prefs]
+        minimal = [os.path.join(build, "bench", "minimal_sdl")]
+        results = {"minimal": [], "game": []}
+        for _ in range(runs):
+            results["minimal"].append(measure(minimal, env))
+            results["game"].append(measure(game, env))
+        med = {k: (statistics.median(t for t, _ in v), max(m for _, m in v)) for k, v in results.items()}
+        for k, (t, m) in med.items():
+            print(f"{k:8s} start to first frame {t * 1000:7.1f} ms   peak memory {m:6.1f} MB")
+        ratio = med["game"][0] / med["minimal"][0]
+        extra = med["game"][1] - med["minimal"][1]
+        print(f"game / minimal time: {ratio:.2f}x (goal <= 1.5x)   extra memory: {extra:.1f} MB (goal <= 40 MB)")
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+if __name__ == "__main__":
+    main()
