@@ -79,7 +79,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     };
     double d = 0;
     long long n = 0;
-    if (a == "--headless") o.headless = true;
+    if (a == "--headless")
+      o.headless = true;
     else if (a == "--fps") {
       if (!whole(&n, 1, 1000)) return p;
       o.fps = static_cast<int>(n);
@@ -103,8 +104,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       if (!whole(&n, 0, 4294967295LL)) return p;
       o.seed = static_cast<unsigned>(n);
-    } else if (a == "--offline") o.offline = true;
-    else if (a == "--no-services") o.noServices = true;
+    } else if (a == "--offline")
+      o.offline = true;
+    else if (a == "--no-services")
+      o.noServices = true;
     else if (a == "--remote-config") {
       if (!value(&o.remoteConfig)) return p;
     } else if (a == "--sdk-init-delay") {
@@ -119,8 +122,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(&o.screenshot)) return p;
     } else if (a == "--assets") {
       if (!value(&o.assets)) return p;
-    } else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
+    } else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
     else {
       p.error = "unknown option '" + a + "' (see --help)";
       return p;

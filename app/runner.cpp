@@ -79,10 +79,14 @@ class FieldLookup final : public eng::Fields {
     found = true;
     std::string s;
     eng::JsonWriter w(s);
-    if constexpr (std::is_same_v<T, bool>) w.boolean(v);
-    else if constexpr (std::is_same_v<T, int>) w.integer(v);
-    else if constexpr (std::is_same_v<T, float>) w.num(v);
-    else w.str(v);
+    if constexpr (std::is_same_v<T, bool>)
+      w.boolean(v);
+    else if constexpr (std::is_same_v<T, int>)
+      w.integer(v);
+    else if constexpr (std::is_same_v<T, float>)
+      w.num(v);
+    else
+      w.str(v);
     json = s;
   }
   template <typename T, typename F>
@@ -287,8 +291,10 @@ void Session::dump(const std::string& name, const Resolved& r) {
   line.num("rotation", e.z).vec3("euler", e).vec3("scale", o->localScale());
   auto* sp = o->get<eng::Sprite>();
   auto* im = o->get<eng::UIImage>();
-  if (sp) line.num("alpha", sp->color.a);
-  else if (im) line.num("alpha", im->color.a);
+  if (sp)
+    line.num("alpha", sp->color.a);
+  else if (im)
+    line.num("alpha", im->color.a);
   if (sp) {
     line.str("layer", eng::drawLayerName(sp->layer)).integer("order", sp->order);
     if (sp->picture) line.str("picture", sp->picture->name);
@@ -296,11 +302,15 @@ void Session::dump(const std::string& name, const Resolved& r) {
   } else if (im && im->picture) {
     line.str("picture", im->picture->name);
   }
-  if (auto b = o->bounds(); b && (o->get<eng::BoxCollider>() || sp)) line.box("bounds", *b);
-  else if (o->get<eng::BoxCollider>() || sp) line.null("bounds");
+  if (auto b = o->bounds(); b && (o->get<eng::BoxCollider>() || sp))
+    line.box("bounds", *b);
+  else if (o->get<eng::BoxCollider>() || sp)
+    line.null("bounds");
   if (auto* a = o->get<eng::AttentionAnimation>()) {
-    if (auto* s = a->current()) line.str("animation", s->name);
-    else line.null("animation");
+    if (auto* s = a->current())
+      line.str("animation", s->name);
+    else
+      line.null("animation");
   }
   if (im) line.num("fill", im->fillAmount());
   if (auto* t = o->get<eng::UIText>()) line.str("text", t->text);
@@ -394,11 +404,25 @@ eng::InputState Session::scriptedInput(bool* scriptDone, int* status) {
     cmdFrames_ = framesFor(c, fps);
     bool instant = false;
     switch (c.op) {
-      case Op::Online: world_.platform.setInternetReachable(true); instant = true; break;
-      case Op::Offline: world_.platform.setInternetReachable(false); instant = true; break;
-      case Op::AdFill: instant = true; break;  // the ad SDK reads it when it exists
-      case Op::Choice: game::setChoice(c.integer); instant = true; break;
-      case Op::Load: game::loadThroughLoadingScreen(world_, c.integer); instant = true; break;
+      case Op::Online:
+        world_.platform.setInternetReachable(true);
+        instant = true;
+        break;
+      case Op::Offline:
+        world_.platform.setInternetReachable(false);
+        instant = true;
+        break;
+      case Op::AdFill:
+        instant = true;
+        break;  // the ad SDK reads it when it exists
+      case Op::Choice:
+        game::setChoice(c.integer);
+        instant = true;
+        break;
+      case Op::Load:
+        game::loadThroughLoadingScreen(world_, c.integer);
+        instant = true;
+        break;
       case Op::Dump: {
         Resolved r = resolve(c.a.name);
         if (!r.ok) {
@@ -413,7 +437,8 @@ eng::InputState Session::scriptedInput(bool* scriptDone, int* status) {
         if (!saveShot(c.text)) world_.log.warning("screenshot " + c.text + " could not be written");
         instant = true;
         break;
-      default: break;
+      default:
+        break;
     }
     if (instant || cmdFrames_ == 0) {
       ++cmd_;
@@ -444,7 +469,8 @@ eng::InputState Session::scriptedInput(bool* scriptDone, int* status) {
       case Op::Drag:
         if (!point(c.a, &a_) || !point(c.b, &b_)) return in;
         break;
-      default: break;
+      default:
+        break;
     }
     break;
   }
@@ -468,12 +494,18 @@ eng::InputState Session::scriptedInput(bool* scriptDone, int* status) {
         p.held = true;
         lastPoint_ = a_;
         break;
-      case Op::Hold: p.held = true; break;
-      case Op::Release: p.released = prevHeld_ || true; break;
+      case Op::Hold:
+        p.held = true;
+        break;
+      case Op::Release:
+        p.released = prevHeld_ || true;
+        break;
       case Op::Tap:
         lastPoint_ = a_;
-        if (k == 1) p.pressed = p.held = true;
-        else p.released = true;
+        if (k == 1)
+          p.pressed = p.held = true;
+        else
+          p.released = true;
         break;
       case Op::Drag: {
         int n = cmdFrames_ - 1;
@@ -498,7 +530,8 @@ eng::InputState Session::scriptedInput(bool* scriptDone, int* status) {
         in.escapeHeld = true;
         in.escapePressed = k == 1;
         break;
-      default: break;
+      default:
+        break;
     }
     if (!p.held && !p.released && prevHeld_) p.released = true;  // letting go after a hold
     prevHeld_ = p.held;
@@ -511,7 +544,8 @@ eng::InputState Session::scriptedInput(bool* scriptDone, int* status) {
   p.hasWorldPoint = true;
   p.worldX = lastPoint_.x;
   p.worldY = lastPoint_.y;
-  eng::Vec2 s = world_.camera.worldToScreen(lastPoint_, world_.outputWidth(), world_.outputHeight());
+  eng::Vec2 s =
+      world_.camera.worldToScreen(lastPoint_, world_.outputWidth(), world_.outputHeight());
   p.x = s.x;
   p.y = s.y;
   return in;
@@ -559,12 +593,14 @@ int Session::run() {
   if (!opt_.headless) {
     std::string why;
     window_ = eng::SdlWindow::open("Tadka Kitchen", 1200, 800, &why);
-    if (!window_) return fail(1, "no display (" + why + "); try --headless");
+    if (!window_) return fail(1, why + "; try --headless");
     world_.log.setEcho(&err_);
     std::string warning;
     audio_ = eng::SdlAudio::open(&warning);
-    if (audio_) world_.setAudio(audio_.get());
-    else world_.log.warning("no audio device (" + warning + "); the game runs silently");
+    if (audio_)
+      world_.setAudio(audio_.get());
+    else
+      world_.log.warning("no audio device (" + warning + "); the game runs silently");
     draw_ = std::make_unique<eng::DrawBuilder>(window_->renderer());
     world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
   } else {
@@ -580,8 +616,8 @@ int Session::run() {
   }
 
   const bool scripted = !opt_.script.empty();
-  const double limit = opt_.seconds  ? *opt_.seconds
-                       : (opt_.headless && !scripted && !opt_.frames ? 10.0 : -1.0);
+  const double limit =
+      opt_.seconds ? *opt_.seconds : (opt_.headless && !scripted && !opt_.frames ? 10.0 : -1.0);
   const float step = 1.0f / static_cast<float>(opt_.fps);
   double lastReal = window_ ? window_->secondsSinceStart() : 0;
   bool scriptDone = !scripted;

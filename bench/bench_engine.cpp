@@ -1,6 +1,7 @@
 // Engine and runner benchmarks: a busy headless frame, scene loading, SVG rasterising, and
 // the runner's frame rate on the playground. Figures go into the issue notes.
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -40,8 +41,11 @@ void BM_BusyFrame(benchmark::State& state) {
   static const eng::Picture pic{"p", "", 100, 100};
   std::vector<eng::GameObject*> objs;
   for (int i = 0; i < 300; ++i) {
-    auto& o = world.create("o" + std::to_string(i));
-    o.setLocalPosition({static_cast<float>(i % 20) * 0.4f - 4, static_cast<float>(i / 20) * 0.4f - 3});
+    char name[16];
+    std::snprintf(name, sizeof name, "o%d", i);
+    auto& o = world.create(name);
+    o.setLocalPosition(
+        {static_cast<float>(i % 20) * 0.4f - 4, static_cast<float>(i / 20) * 0.4f - 3});
     o.add<eng::Sprite>().picture = &pic;
     objs.push_back(&o);
   }
@@ -77,7 +81,8 @@ void BM_LoadScene200(benchmark::State& state) {
         << (i / 20) * 0.5 - 3 << "], \"sprite\": {\"picture\": \"" << pics[i % 4]
         << "\", \"order\": " << i % 7 << "}";
       if (i % 3 == 0) f << ", \"collider\": {\"size\": [0.5, 0.5]}";
-      if (i % 5 == 0) f << ", \"animation\": {\"states\": [\"JellyEffect1\"], \"state\": \"JellyEffect1\"}";
+      if (i % 5 == 0)
+        f << ", \"animation\": {\"states\": [\"JellyEffect1\"], \"state\": \"JellyEffect1\"}";
       f << "}";
     }
     f << "]}";

@@ -10,13 +10,24 @@ namespace game {
 namespace {
 int gChoice = 0;
 
-constexpr std::array<const char*, 18> kCatalogue = {
-    "1. MainMenuScene",         "2. SelectionScene",         "3. ShoppingScene",
-    "4. VegetableCuttingScene", "5. RiceBoilingScene",       "6. DaalMakingScene",
-    "7. IdlaMakingScene",       "8. VadaBlendingScene",      "9. VadaMouldingScene",
-    "10. VadaFryingScene",      "11. PotatoBoilingScene",    "12. MashPotatoScene",
-    "13. DoughMakingScene",     "14. FlattenBreadScene",     "15. FillingBreadScene",
-    "16. MakingParathaScene",   "17. MuttonPaneerCookingScene", "18. DecorationScene"};
+constexpr std::array<const char*, 18> kCatalogue = {"1. MainMenuScene",
+                                                    "2. SelectionScene",
+                                                    "3. ShoppingScene",
+                                                    "4. VegetableCuttingScene",
+                                                    "5. RiceBoilingScene",
+                                                    "6. DaalMakingScene",
+                                                    "7. IdlaMakingScene",
+                                                    "8. VadaBlendingScene",
+                                                    "9. VadaMouldingScene",
+                                                    "10. VadaFryingScene",
+                                                    "11. PotatoBoilingScene",
+                                                    "12. MashPotatoScene",
+                                                    "13. DoughMakingScene",
+                                                    "14. FlattenBreadScene",
+                                                    "15. FillingBreadScene",
+                                                    "16. MakingParathaScene",
+                                                    "17. MuttonPaneerCookingScene",
+                                                    "18. DecorationScene"};
 }  // namespace
 
 const char* catalogueScene(int number) {

@@ -49,9 +49,11 @@ std::optional<Bounds> BoxCollider::bounds() const {
 
 bool animationKindFromName(std::string_view name, AnimationChannel::Kind* out) {
   using K = AnimationChannel::Kind;
-  static const std::pair<std::string_view, K> names[] = {
-      {"pulse", K::Pulse}, {"bob", K::Bob}, {"wiggle", K::Wiggle}, {"flicker", K::Flicker},
-      {"sway", K::Sway}};
+  static const std::pair<std::string_view, K> names[] = {{"pulse", K::Pulse},
+                                                         {"bob", K::Bob},
+                                                         {"wiggle", K::Wiggle},
+                                                         {"flicker", K::Flicker},
+                                                         {"sway", K::Sway}};
   for (auto& [n, k] : names)
     if (n == name) {
       *out = k;
@@ -92,11 +94,21 @@ AttentionAnimation::Pose AttentionAnimation::pose() const {
     float w = std::sin(2 * std::numbers::pi_v<float> * (t / period + c.phase));
     using K = AnimationChannel::Kind;
     switch (c.kind) {
-      case K::Pulse: p.scale *= 1 + c.amplitude * (0.5f + 0.5f * w); break;
-      case K::Bob: p.offset.y += c.amplitude * w; break;
-      case K::Sway: p.offset.x += c.amplitude * w; break;
-      case K::Wiggle: p.degrees += c.amplitude * w; break;
-      case K::Flicker: p.alpha *= 1 - c.amplitude * (0.5f + 0.5f * w); break;
+      case K::Pulse:
+        p.scale *= 1 + c.amplitude * (0.5f + 0.5f * w);
+        break;
+      case K::Bob:
+        p.offset.y += c.amplitude * w;
+        break;
+      case K::Sway:
+        p.offset.x += c.amplitude * w;
+        break;
+      case K::Wiggle:
+        p.degrees += c.amplitude * w;
+        break;
+      case K::Flicker:
+        p.alpha *= 1 - c.amplitude * (0.5f + 0.5f * w);
+        break;
     }
   }
   return p;
@@ -115,19 +127,16 @@ void ParticleEffect::stop() {
   world().trace.line(TraceType::Particle).str("object", object().name).str("op", "stop");
 }
 
-bool ParticleEffect::isEmitting() const {
-  return played_ && world().time.time < stopTime_;
-}
+bool ParticleEffect::isEmitting() const { return played_ && world().time.time < stopTime_; }
 
-bool ParticleEffect::isAlive() const {
-  return played_ && world().time.time < stopTime_ + lifetime;
-}
+bool ParticleEffect::isAlive() const { return played_ && world().time.time < stopTime_ + lifetime; }
 
 namespace {
 // A stable pseudo-random number in [0, 1) for a particle and a purpose.
 float hash01(unsigned seed, long long index, unsigned salt) {
   unsigned long long x = static_cast<unsigned long long>(index) * 0x9E3779B97F4A7C15ull ^
-                         (static_cast<unsigned long long>(seed) << 32) ^ (salt * 0xBF58476D1CE4E5B9ull);
+                         (static_cast<unsigned long long>(seed) << 32) ^
+                         (salt * 0xBF58476D1CE4E5B9ull);
   x ^= x >> 30;
   x *= 0xBF58476D1CE4E5B9ull;
   x ^= x >> 27;
@@ -147,10 +156,11 @@ void ParticleEffect::forEachParticle(const std::function<void(const Particle&)>&
     if (age < 0 || age >= lifetime) return;
     float a = static_cast<float>(age);
     float life = a / lifetime;
-    float angle = (direction + spread * (2 * hash01(seed, index, 1) - 1)) *
-                  std::numbers::pi_v<float> / 180;
+    float angle =
+        (direction + spread * (2 * hash01(seed, index, 1) - 1)) * std::numbers::pi_v<float> / 180;
     float v = speed * (1 + speedJitter * (2 * hash01(seed, index, 2) - 1));
-    Vec3 start{area.x * (hash01(seed, index, 3) - 0.5f), area.y * (hash01(seed, index, 4) - 0.5f), 0};
+    Vec3 start{area.x * (hash01(seed, index, 3) - 0.5f), area.y * (hash01(seed, index, 4) - 0.5f),
+               0};
     Particle p;
     p.position = {start.x + std::cos(angle) * v * a,
                   start.y + std::sin(angle) * v * a - 0.5f * gravity * a * a, 0};
@@ -172,8 +182,12 @@ AudioSource::~AudioSource() = default;
 void AudioSource::setVolume(float v) {
   v = std::clamp(v, 0.0f, 1.0f);
   volume_ = v;
-  world().trace.line(TraceType::Audio).str("object", object().name).str("op", "volume")
-      .num("value", v);
+  if (traced)
+    world()
+        .trace.line(TraceType::Audio)
+        .str("object", object().name)
+        .str("op", "volume")
+        .num("value", v);
   if (voice_ >= 0) world().audio().setVolume(voice_, v);
   for (VoiceId o : oneShots_) world().audio().setVolume(o, v);
 }
@@ -181,8 +195,11 @@ void AudioSource::setVolume(float v) {
 void AudioSource::setEnabled(bool e) {
   if (e == enabled_) return;
   Component::setEnabled(e);
-  world().trace.line(TraceType::Audio).str("object", object().name)
-      .str("op", e ? "enable" : "disable");
+  if (traced)
+    world()
+        .trace.line(TraceType::Audio)
+        .str("object", object().name)
+        .str("op", e ? "enable" : "disable");
   if (!e) {
     if (voice_ >= 0) world().audio().stop(voice_);
     voice_ = -1;
@@ -191,10 +208,14 @@ void AudioSource::setEnabled(bool e) {
 
 void AudioSource::play() {
   if (!enabled_ || !object().activeInHierarchy()) return;
-  auto line = world().trace.line(TraceType::Audio);
-  line.str("object", object().name).str("op", "play");
-  if (clip) line.str("clip", clip->name);
-  else line.null("clip");
+  if (traced) {
+    auto line = world().trace.line(TraceType::Audio);
+    line.str("object", object().name).str("op", "play");
+    if (clip)
+      line.str("clip", clip->name);
+    else
+      line.null("clip");
+  }
   if (!clip) return;
   if (voice_ >= 0) world().audio().stop(voice_);
   voice_ = world().audio().play(clip->id, loop, volume_);
@@ -202,15 +223,19 @@ void AudioSource::play() {
 
 void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
   if (!c || !enabled_ || !object().activeInHierarchy()) return;
-  world().trace.line(TraceType::Audio).str("object", object().name).str("op", "play")
-      .str("clip", c->name);
+  if (traced)
+    world()
+        .trace.line(TraceType::Audio)
+        .str("object", object().name)
+        .str("op", "play")
+        .str("clip", c->name);
   std::erase_if(oneShots_, [&](VoiceId v) { return !world().audio().isPlaying(v); });
   VoiceId v = world().audio().play(c->id, false, volume_ * volumeScale);
   if (v >= 0) oneShots_.push_back(v);
 }
 
 void AudioSource::stop() {
-  world().trace.line(TraceType::Audio).str("object", object().name).str("op", "stop");
+  if (traced) world().trace.line(TraceType::Audio).str("object", object().name).str("op", "stop");
   if (voice_ >= 0) world().audio().stop(voice_);
   voice_ = -1;
 }

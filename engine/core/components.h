@@ -93,20 +93,20 @@ class ParticleEffect final : public Component {
  public:
   ComponentKind kind() const override { return ComponentKind::ParticleEffect; }
   const Picture* picture = nullptr;
-  float rate = 10;          // particles a second while emitting
-  int burst = 0;            // particles at once when it plays
-  float duration = 1;       // seconds of emission (ignored when looping)
+  float rate = 10;     // particles a second while emitting
+  int burst = 0;       // particles at once when it plays
+  float duration = 1;  // seconds of emission (ignored when looping)
   bool looping = false;
-  float lifetime = 1;       // seconds
-  float speed = 1;          // world units a second
-  float speedJitter = 0.3f; // fraction
-  float direction = 90;     // degrees, 90 is up
-  float spread = 30;        // degrees either side
-  float gravity = 0;        // world units a second squared, downwards
-  Vec2 area;                // emission box around the object
+  float lifetime = 1;                       // seconds
+  float speed = 1;                          // world units a second
+  float speedJitter = 0.3f;                 // fraction
+  float direction = 90;                     // degrees, 90 is up
+  float spread = 30;                        // degrees either side
+  float gravity = 0;                        // world units a second squared, downwards
+  Vec2 area;                                // emission box around the object
   float sizeStart = 0.2f, sizeEnd = 0.05f;  // world units
   Color colorStart, colorEnd{1, 1, 1, 0};
-  float spin = 0;           // degrees a second, random sign
+  float spin = 0;  // degrees a second, random sign
   bool playOnAwake = false;
   unsigned seed = 1;
   int drawOrder = 0;
@@ -139,6 +139,8 @@ class AudioSource final : public Component {
   const AudioClip* clip = nullptr;
   bool loop = false;
   bool playOnAwake = false;
+  // A source that a service speaks for (the sound service writes its own lines) is not traced.
+  bool traced = true;
 
   float volume() const { return volume_; }
   void setVolume(float v);
@@ -188,7 +190,7 @@ class UIText final : public Component {
   enum class Align { Left, Center, Right };
   std::string text;
   Color color{0.231f, 0.141f, 0.086f, 1};  // dark brown
-  float fontSize = 0.4f;                    // world units of line height
+  float fontSize = 0.4f;                   // world units of line height
   bool bold = false;
   Align align = Align::Center;
   UIRect rect;
@@ -229,11 +231,11 @@ class ScrollBar final : public Component {
 class ScrollArea final : public Component {
  public:
   ComponentKind kind() const override { return ComponentKind::ScrollArea; }
-  UIRect rect;               // the viewport
+  UIRect rect;  // the viewport
   GameObject* content = nullptr;
   ScrollBar* scrollBar = nullptr;
-  float contentWidth = 1;    // world units
-  bool horizontal = true;    // scrolling on or off
+  float contentWidth = 1;  // world units
+  bool horizontal = true;  // scrolling on or off
   float normalizedPosition() const;
   void setNormalizedPosition(float v);
 

@@ -15,8 +15,21 @@ namespace eng {
 enum class Access { Public, Private };
 
 // Kinds of field value, for messages and the runner.
-enum class FieldKind { Object, ObjectList, Number, Integer, Boolean, String, Vector, NumberList,
-                       VectorList, Clip, ClipList, Picture, PictureList };
+enum class FieldKind {
+  Object,
+  ObjectList,
+  Number,
+  Integer,
+  Boolean,
+  String,
+  Vector,
+  NumberList,
+  VectorList,
+  Clip,
+  ClipList,
+  Picture,
+  PictureList
+};
 
 // Visits a controller's fields. Object and component references are reached through the
 // object that holds them: `get` reads the current reference, `set` stores one.
@@ -63,20 +76,18 @@ class Fields {
   void field(std::string_view n, std::vector<Vec3>& v, Access a = Access::Public) {
     vectors(n, v, a);
   }
-  void field(std::string_view n, const AudioClip*& v, Access a = Access::Public) {
-    clip(n, v, a);
-  }
+  void field(std::string_view n, const AudioClip*& v, Access a = Access::Public) { clip(n, v, a); }
   void field(std::string_view n, std::vector<const AudioClip*>& v, Access a = Access::Public) {
     clips(n, v, a);
   }
-  void field(std::string_view n, const Picture*& v, Access a = Access::Public) {
-    picture(n, v, a);
-  }
+  void field(std::string_view n, const Picture*& v, Access a = Access::Public) { picture(n, v, a); }
   void field(std::string_view n, std::vector<const Picture*>& v, Access a = Access::Public) {
     pictures(n, v, a);
   }
   void field(std::string_view n, GameObject*& v, Access a = Access::Public) {
-    objectRef(n, {ComponentKind::Controller, true, [&v] { return v; }, [&v](GameObject* o) { v = o; }}, a);
+    objectRef(n,
+              {ComponentKind::Controller, true, [&v] { return v; }, [&v](GameObject* o) { v = o; }},
+              a);
   }
   void field(std::string_view n, std::vector<GameObject*>& v, Access a = Access::Public) {
     objectList(n,
@@ -85,16 +96,18 @@ class Fields {
                a);
   }
   template <typename C>
-    requires std::is_base_of_v<Component, C> && (!std::is_same_v<C, Component>)
-  void field(std::string_view n, C*& v, Access a = Access::Public) {
+  requires std::is_base_of_v<Component, C> &&
+      (!std::is_same_v<C, Component>)void field(std::string_view n, C*& v,
+                                                Access a = Access::Public) {
     objectRef(n,
               {kindOf<C>(), false, [&v]() -> GameObject* { return v ? &v->object() : nullptr; },
                [&v](GameObject* o) { v = o ? o->template get<C>() : nullptr; }},
               a);
   }
   template <typename C>
-    requires std::is_base_of_v<Component, C> && (!std::is_same_v<C, Component>)
-  void field(std::string_view n, std::vector<C*>& v, Access a = Access::Public) {
+  requires std::is_base_of_v<Component, C> &&
+      (!std::is_same_v<C, Component>)void field(std::string_view n, std::vector<C*>& v,
+                                                Access a = Access::Public) {
     objectList(n,
                {kindOf<C>(), false,
                 [&v] {
@@ -111,17 +124,28 @@ class Fields {
 
   template <typename C>
   static ComponentKind kindOf() {
-    if constexpr (std::is_same_v<C, Sprite>) return ComponentKind::Sprite;
-    else if constexpr (std::is_same_v<C, BoxCollider>) return ComponentKind::BoxCollider;
-    else if constexpr (std::is_same_v<C, AttentionAnimation>) return ComponentKind::AttentionAnimation;
-    else if constexpr (std::is_same_v<C, ParticleEffect>) return ComponentKind::ParticleEffect;
-    else if constexpr (std::is_same_v<C, AudioSource>) return ComponentKind::AudioSource;
-    else if constexpr (std::is_same_v<C, UIImage>) return ComponentKind::UIImage;
-    else if constexpr (std::is_same_v<C, UIText>) return ComponentKind::UIText;
-    else if constexpr (std::is_same_v<C, UIButton>) return ComponentKind::UIButton;
-    else if constexpr (std::is_same_v<C, ScrollBar>) return ComponentKind::ScrollBar;
-    else if constexpr (std::is_same_v<C, ScrollArea>) return ComponentKind::ScrollArea;
-    else return ComponentKind::Controller;
+    if constexpr (std::is_same_v<C, Sprite>)
+      return ComponentKind::Sprite;
+    else if constexpr (std::is_same_v<C, BoxCollider>)
+      return ComponentKind::BoxCollider;
+    else if constexpr (std::is_same_v<C, AttentionAnimation>)
+      return ComponentKind::AttentionAnimation;
+    else if constexpr (std::is_same_v<C, ParticleEffect>)
+      return ComponentKind::ParticleEffect;
+    else if constexpr (std::is_same_v<C, AudioSource>)
+      return ComponentKind::AudioSource;
+    else if constexpr (std::is_same_v<C, UIImage>)
+      return ComponentKind::UIImage;
+    else if constexpr (std::is_same_v<C, UIText>)
+      return ComponentKind::UIText;
+    else if constexpr (std::is_same_v<C, UIButton>)
+      return ComponentKind::UIButton;
+    else if constexpr (std::is_same_v<C, ScrollBar>)
+      return ComponentKind::ScrollBar;
+    else if constexpr (std::is_same_v<C, ScrollArea>)
+      return ComponentKind::ScrollArea;
+    else
+      return ComponentKind::Controller;
   }
 };
 

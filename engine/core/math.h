@@ -6,6 +6,10 @@
 
 namespace eng {
 
+// Clocks add up each frame's float step, so a sum meant to reach a duration (60 steps of 1/60 s
+// for 1 s) can fall short of it by rounding. A time within this of a duration has reached it.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 struct Vec2 {
   float x = 0, y = 0;
 };

@@ -9,8 +9,9 @@ namespace eng {
 
 const char* componentKindName(ComponentKind k) {
   switch (k) {
-#define X(id, str) \
-  case ComponentKind::id: return str;
+#define X(id, str)        \
+  case ComponentKind::id: \
+    return str;
     TADKA_COMPONENT_KINDS(X)
 #undef X
   }
@@ -125,9 +126,12 @@ std::optional<Bounds> GameObject::bounds() const {
   if (auto* sp = get<Sprite>()) return sp->bounds();
   UIRect rect;
   bool hasRect = false;
-  if (auto* im = get<UIImage>()) rect = im->rect, hasRect = true;
-  else if (auto* b = get<UIButton>()) rect = b->rect, hasRect = true;
-  else if (auto* t = get<UIText>()) rect = t->rect, hasRect = true;
+  if (auto* im = get<UIImage>())
+    rect = im->rect, hasRect = true;
+  else if (auto* b = get<UIButton>())
+    rect = b->rect, hasRect = true;
+  else if (auto* t = get<UIText>())
+    rect = t->rect, hasRect = true;
   if (!hasRect) return std::nullopt;
   Affine m = worldMatrix();
   float hw = rect.size.x / 2, hh = rect.size.y / 2;

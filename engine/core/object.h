@@ -14,11 +14,11 @@ namespace eng {
 class World;
 class GameObject;
 
-#define TADKA_COMPONENT_KINDS(X)                                                            \
-  X(Sprite, "sprite") X(BoxCollider, "collider") X(AttentionAnimation, "animation")         \
-      X(ParticleEffect, "particles") X(AudioSource, "audio") X(UIImage, "image")            \
-          X(UIText, "text") X(UIButton, "button") X(ScrollBar, "scrollbar")                 \
-              X(ScrollArea, "scrollarea") X(Controller, "controller")
+#define TADKA_COMPONENT_KINDS(X)                                                               \
+  X(Sprite, "sprite")                                                                          \
+  X(BoxCollider, "collider") X(AttentionAnimation, "animation") X(ParticleEffect, "particles") \
+      X(AudioSource, "audio") X(UIImage, "image") X(UIText, "text") X(UIButton, "button")      \
+          X(ScrollBar, "scrollbar") X(ScrollArea, "scrollarea") X(Controller, "controller")
 
 enum class ComponentKind {
 #define X(id, str) id,
@@ -96,7 +96,9 @@ class GameObject {
   Vec3 euler() const { return rotation().toEuler(); }
   void setEuler(Vec3 worldEuler);
   Vec3 lossyScale() const;
-  Affine localMatrix() const { return Affine::trs(localPosition_, Quat::euler(localEuler_), localScale_); }
+  Affine localMatrix() const {
+    return Affine::trs(localPosition_, Quat::euler(localEuler_), localScale_);
+  }
   Affine worldMatrix() const;
 
   // Kept across scene loads (roots only; a child goes with its root).

@@ -27,9 +27,14 @@ void Routines::schedule(Entry& e) {
   const WaitRequest& w = e.handle.promise().leaf.promise().wait;
   e.suspendedFrame = frame_;
   switch (w.kind) {
-    case WaitKind::GameSeconds: e.until = gameTime_ + w.seconds; break;
-    case WaitKind::RealSeconds: e.until = realTime_ + w.seconds; break;
-    default: e.until = 0;
+    case WaitKind::GameSeconds:
+      e.until = gameTime_ + w.seconds;
+      break;
+    case WaitKind::RealSeconds:
+      e.until = realTime_ + w.seconds;
+      break;
+    default:
+      e.until = 0;
   }
 }
 
@@ -99,11 +104,21 @@ void Routines::update(long long frame, double gameTime, double realTime) {
     bool ready = false;
     switch (w.kind) {
       case WaitKind::None:
-      case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::GameSeconds: ready = gameTime >= e.until; break;
-      case WaitKind::RealSeconds: ready = realTime >= e.until; break;
-      case WaitKind::Tween: ready = !tweens_.isActive(w.tween); break;
-      case WaitKind::Until: ready = !w.until || w.until(); break;
+      case WaitKind::NextFrame:
+        ready = true;
+        break;
+      case WaitKind::GameSeconds:
+        ready = gameTime + kTimeEpsilon >= e.until;
+        break;
+      case WaitKind::RealSeconds:
+        ready = realTime + kTimeEpsilon >= e.until;
+        break;
+      case WaitKind::Tween:
+        ready = !tweens_.isActive(w.tween);
+        break;
+      case WaitKind::Until:
+        ready = !w.until || w.until();
+        break;
     }
     if (ready) run(i);
   }

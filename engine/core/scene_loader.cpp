@@ -58,7 +58,10 @@ class Props {
  public:
   Props(const json& j, std::string file, std::string object, std::string component,
         std::string* error)
-      : j_(j), file_(std::move(file)), object_(std::move(object)), comp_(std::move(component)),
+      : j_(j),
+        file_(std::move(file)),
+        object_(std::move(object)),
+        comp_(std::move(component)),
         error_(error) {}
 
   bool ok() const { return ok_; }
@@ -74,30 +77,39 @@ class Props {
   }
   void number(const char* key, float& v) {
     if (auto* x = get(key)) {
-      if (!isNumber(*x)) fail(key, "expected a number");
-      else v = x->get<float>();
+      if (!isNumber(*x))
+        fail(key, "expected a number");
+      else
+        v = x->get<float>();
     }
   }
   void integer(const char* key, int& v) {
     if (auto* x = get(key)) {
-      if (!x->is_number_integer()) fail(key, "expected a whole number");
-      else v = x->get<int>();
+      if (!x->is_number_integer())
+        fail(key, "expected a whole number");
+      else
+        v = x->get<int>();
     }
   }
   void boolean(const char* key, bool& v) {
     if (auto* x = get(key)) {
-      if (!x->is_boolean()) fail(key, "expected true or false");
-      else v = x->get<bool>();
+      if (!x->is_boolean())
+        fail(key, "expected true or false");
+      else
+        v = x->get<bool>();
     }
   }
   void string(const char* key, std::string& v) {
     if (auto* x = get(key)) {
-      if (!x->is_string()) fail(key, "expected a string");
-      else v = x->get<std::string>();
+      if (!x->is_string())
+        fail(key, "expected a string");
+      else
+        v = x->get<std::string>();
     }
   }
   void color(const char* key, Color& v) {
-    if (auto* x = get(key); x && !readColor(*x, &v)) fail(key, "expected [r, g, b] or [r, g, b, a]");
+    if (auto* x = get(key); x && !readColor(*x, &v))
+      fail(key, "expected [r, g, b] or [r, g, b, a]");
   }
   void vec2(const char* key, Vec2& v) {
     if (auto* x = get(key); x && !readVec2(*x, &v)) fail(key, "expected [x, y]");
@@ -110,8 +122,9 @@ class Props {
         fail(key, "expected a picture name");
       } else {
         v = w.assets.picture(x->get<std::string>());
-        if (!v) fail(key, "missing picture '" + x->get<std::string>() + "' (no art/" +
-                              x->get<std::string>() + ".svg or .png)");
+        if (!v)
+          fail(key, "missing picture '" + x->get<std::string>() + "' (no art/" +
+                        x->get<std::string>() + ".svg or .png)");
       }
     }
   }
@@ -123,8 +136,9 @@ class Props {
         fail(key, "expected a clip name");
       } else {
         v = w.assets.clip(x->get<std::string>());
-        if (!v) fail(key, "missing clip '" + x->get<std::string>() + "' (no sounds/" +
-                              x->get<std::string>() + ".wav)");
+        if (!v)
+          fail(key, "missing clip '" + x->get<std::string>() + "' (no sounds/" +
+                        x->get<std::string>() + ".wav)");
       }
     }
   }
@@ -149,7 +163,10 @@ class Props {
 class Binder final : public Fields {
  public:
   Binder(World& w, const json& fields, std::string file, std::string object, std::string cls)
-      : w_(w), fields_(fields), file_(std::move(file)), object_(std::move(object)),
+      : w_(w),
+        fields_(fields),
+        file_(std::move(file)),
+        object_(std::move(object)),
         cls_(std::move(cls)) {}
 
   std::string error;
@@ -265,8 +282,8 @@ class Binder final : public Fields {
     }
     const AudioClip* c = w_.assets.clip(e.get<std::string>());
     if (!c)
-      fail(field, "missing clip '" + e.get<std::string>() + "' (no sounds/" +
-                      e.get<std::string>() + ".wav)");
+      fail(field, "missing clip '" + e.get<std::string>() + "' (no sounds/" + e.get<std::string>() +
+                      ".wav)");
     return c;
   }
   const Picture* pictureNamed(std::string_view field, const json& e) {
@@ -277,8 +294,8 @@ class Binder final : public Fields {
     }
     const Picture* p = w_.assets.picture(e.get<std::string>());
     if (!p)
-      fail(field, "missing picture '" + e.get<std::string>() + "' (no art/" +
-                      e.get<std::string>() + ".svg or .png)");
+      fail(field, "missing picture '" + e.get<std::string>() + "' (no art/" + e.get<std::string>() +
+                      ".svg or .png)");
     return p;
   }
   void clip(std::string_view name, const AudioClip*& v, Access a) override {
@@ -439,9 +456,9 @@ std::optional<json> SceneLoader::parse(const std::string& file, std::string* err
 bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::string& file,
                                   std::string* error) {
   World& w = world_;
-  static const std::set<std::string> objectKeys = {"name",   "active",   "keep",     "position",
-                                                   "rotation", "scale",  "children", "controllers",
-                                                   kFileKey};
+  static const std::set<std::string> objectKeys = {"name",     "active",      "keep",
+                                                   "position", "rotation",    "scale",
+                                                   "children", "controllers", kFileKey};
   for (auto& [key, val] : j.items()) {
     if (objectKeys.count(key)) continue;
     if (!val.is_object()) {
@@ -523,8 +540,10 @@ bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::strin
       if (!initial.empty()) {
         bool found = false;
         for (auto& s : a.states) found |= s.name == initial;
-        if (!found) p.fail("state", "no state '" + initial + "' among its states");
-        else a.play(initial);
+        if (!found)
+          p.fail("state", "no state '" + initial + "' among its states");
+        else
+          a.play(initial);
       }
     } else if (key == "particles") {
       auto& e = o.add<ParticleEffect>();
@@ -573,9 +592,12 @@ bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::strin
       p.color("color", im.color);
       std::string fill = "none";
       p.string("fill", fill);
-      if (fill == "horizontal") im.fill = UIImage::Fill::Horizontal;
-      else if (fill == "radial") im.fill = UIImage::Fill::Radial;
-      else if (fill != "none") p.fail("fill", "expected none, horizontal or radial");
+      if (fill == "horizontal")
+        im.fill = UIImage::Fill::Horizontal;
+      else if (fill == "radial")
+        im.fill = UIImage::Fill::Radial;
+      else if (fill != "none")
+        p.fail("fill", "expected none, horizontal or radial");
       float amount = 1;
       p.number("fillAmount", amount);
       im.setFillAmount(amount);
@@ -589,14 +611,18 @@ bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::strin
       p.boolean("bold", t.bold);
       std::string align = "center";
       p.string("align", align);
-      if (align == "left") t.align = UIText::Align::Left;
-      else if (align == "right") t.align = UIText::Align::Right;
-      else if (align != "center") p.fail("align", "expected left, center or right");
+      if (align == "left")
+        t.align = UIText::Align::Left;
+      else if (align == "right")
+        t.align = UIText::Align::Right;
+      else if (align != "center")
+        p.fail("align", "expected left, center or right");
       t.rect.size = {4, t.fontSize * 1.4f};
       p.vec2("size", t.rect.size);
     } else if (key == "button") {
       auto& b = o.add<UIButton>();
-      if (auto* im = o.get<UIImage>()) b.rect = im->rect;
+      if (auto* im = o.get<UIImage>())
+        b.rect = im->rect;
       else if (auto* sp = o.get<Sprite>(); sp && sp->picture)
         b.rect.size = {sp->picture->width(), sp->picture->height()};
       p.vec2("size", b.rect.size);
@@ -622,7 +648,8 @@ bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::strin
         if (!content.empty()) {
           ap->content = world_.find(content);
           if (!ap->content) {
-            *err = where(file, objName, "scrollarea.content") + ": no object named '" + content + "'";
+            *err =
+                where(file, objName, "scrollarea.content") + ": no object named '" + content + "'";
             return false;
           }
         }
@@ -630,7 +657,8 @@ bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::strin
           GameObject* b = world_.find(bar);
           ap->scrollBar = b ? b->get<ScrollBar>() : nullptr;
           if (!ap->scrollBar) {
-            *err = where(file, objName, "scrollarea.scrollbar") + ": no scroll bar named '" + bar + "'";
+            *err = where(file, objName, "scrollarea.scrollbar") + ": no scroll bar named '" + bar +
+                   "'";
             return false;
           }
         }
@@ -728,7 +756,8 @@ bool SceneLoader::buildObject(const json& j, GameObject* parent, std::string* er
           return false;
         }
       Controller* raw = ctl.get();
-      if (c.contains("enabled") && c["enabled"].is_boolean()) raw->setEnabled(c["enabled"].get<bool>());
+      if (c.contains("enabled") && c["enabled"].is_boolean())
+        raw->setEnabled(c["enabled"].get<bool>());
       o.attach(std::move(ctl));
       built_.push_back(raw);
       static const json empty = json::object();

@@ -8,8 +8,9 @@ namespace eng {
 
 std::string_view traceTypeName(TraceType t) {
   switch (t) {
-#define X(id, str) \
-  case TraceType::id: return str;
+#define X(id, str)    \
+  case TraceType::id: \
+    return str;
     TADKA_TRACE_TYPES(X)
 #undef X
   }
@@ -26,11 +27,21 @@ void JsonWriter::str(std::string_view s) {
   out_ += '"';
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out_ += "\\\""; break;
-      case '\\': out_ += "\\\\"; break;
-      case '\n': out_ += "\\n"; break;
-      case '\r': out_ += "\\r"; break;
-      case '\t': out_ += "\\t"; break;
+      case '"':
+        out_ += "\\\"";
+        break;
+      case '\\':
+        out_ += "\\\\";
+        break;
+      case '\n':
+        out_ += "\\n";
+        break;
+      case '\r':
+        out_ += "\\r";
+        break;
+      case '\t':
+        out_ += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char b[8];
@@ -111,14 +122,15 @@ Trace::Line::~Line() {
   }                             \
   return *this;
 
-Trace::Line& Trace::Line::str(std::string_view k, std::string_view v) { TRACE_FIELD(w.str(v)) }
-Trace::Line& Trace::Line::num(std::string_view k, float v) { TRACE_FIELD(w.num(v)) }
-Trace::Line& Trace::Line::integer(std::string_view k, long long v) { TRACE_FIELD(w.integer(v)) }
-Trace::Line& Trace::Line::boolean(std::string_view k, bool v) { TRACE_FIELD(w.boolean(v)) }
-Trace::Line& Trace::Line::null(std::string_view k) { TRACE_FIELD(w.null()) }
-Trace::Line& Trace::Line::vec3(std::string_view k, Vec3 v) { TRACE_FIELD(w.vec3(v)) }
-Trace::Line& Trace::Line::box(std::string_view k, const Bounds& b) { TRACE_FIELD(w.box(b)) }
-Trace::Line& Trace::Line::raw(std::string_view k, std::string_view json) {
+Trace::Line& Trace::Line::str(std::string_view k, std::string_view v){
+    TRACE_FIELD(w.str(v))} Trace::Line& Trace::Line::num(std::string_view k, float v){
+    TRACE_FIELD(w.num(v))} Trace::Line& Trace::Line::integer(std::string_view k, long long v){
+    TRACE_FIELD(w.integer(v))} Trace::Line& Trace::Line::boolean(std::string_view k, bool v){
+    TRACE_FIELD(w.boolean(v))} Trace::Line& Trace::Line::null(std::string_view k){
+    TRACE_FIELD(w.null())} Trace::Line& Trace::Line::vec3(std::string_view k, Vec3 v){
+    TRACE_FIELD(w.vec3(v))} Trace::Line& Trace::Line::box(std::string_view k, const Bounds& b){
+    TRACE_FIELD(w.box(b))} Trace::Line& Trace::Line::raw(std::string_view k,
+                                                         std::string_view json) {
   TRACE_FIELD(w.raw(json))
 }
 #undef TRACE_FIELD

@@ -35,8 +35,8 @@ TweenBuilder& TweenBuilder::relative() {
   return *this;
 }
 
-TweenBuilder Tweens::make(GameObject* target, void* component, TweenProperty p, Vec3 to,
-                          Color toC, float seconds) {
+TweenBuilder Tweens::make(GameObject* target, void* component, TweenProperty p, Vec3 to, Color toC,
+                          float seconds) {
   Tween t;
   t.id = nextId_++;
   t.target = target;
@@ -109,28 +109,46 @@ Tweens::Tween* Tweens::find(TweenId id) {
                              [](const Tween& t, unsigned long long v) { return t.id < v; });
   return it != tweens_.end() && it->id == id.value && !it->dead ? &*it : nullptr;
 }
-const Tweens::Tween* Tweens::find(TweenId id) const {
-  return const_cast<Tweens*>(this)->find(id);
-}
+const Tweens::Tween* Tweens::find(TweenId id) const { return const_cast<Tweens*>(this)->find(id); }
 
 void Tweens::start(Tween& t) {
   t.started = true;
   GameObject& o = *t.target;
   switch (t.property) {
-    case TweenProperty::Position: t.fromV = o.position(); break;
-    case TweenProperty::LocalPosition: t.fromV = o.localPosition(); break;
-    case TweenProperty::LocalEuler: t.fromV = o.localEuler(); break;
-    case TweenProperty::LocalScale: t.fromV = o.localScale(); break;
-    case TweenProperty::SpriteAlpha: t.fromV.x = static_cast<Sprite*>(t.component)->color.a; break;
-    case TweenProperty::SpriteColor: t.fromC = static_cast<Sprite*>(t.component)->color; break;
-    case TweenProperty::ImageAlpha: t.fromV.x = static_cast<UIImage*>(t.component)->color.a; break;
-    case TweenProperty::ImageColor: t.fromC = static_cast<UIImage*>(t.component)->color; break;
-    case TweenProperty::TextAlpha: t.fromV.x = static_cast<UIText*>(t.component)->color.a; break;
-    case TweenProperty::Custom: break;
+    case TweenProperty::Position:
+      t.fromV = o.position();
+      break;
+    case TweenProperty::LocalPosition:
+      t.fromV = o.localPosition();
+      break;
+    case TweenProperty::LocalEuler:
+      t.fromV = o.localEuler();
+      break;
+    case TweenProperty::LocalScale:
+      t.fromV = o.localScale();
+      break;
+    case TweenProperty::SpriteAlpha:
+      t.fromV.x = static_cast<Sprite*>(t.component)->color.a;
+      break;
+    case TweenProperty::SpriteColor:
+      t.fromC = static_cast<Sprite*>(t.component)->color;
+      break;
+    case TweenProperty::ImageAlpha:
+      t.fromV.x = static_cast<UIImage*>(t.component)->color.a;
+      break;
+    case TweenProperty::ImageColor:
+      t.fromC = static_cast<UIImage*>(t.component)->color;
+      break;
+    case TweenProperty::TextAlpha:
+      t.fromV.x = static_cast<UIText*>(t.component)->color.a;
+      break;
+    case TweenProperty::Custom:
+      break;
   }
+  // Relative first: moveX/moveY then keep the untouched axes where they start.
+  if (t.isRelative) t.toV = t.fromV + t.toV;
   if (t.axes == 1) t.toV = {t.toV.x, t.fromV.y, t.fromV.z};
   if (t.axes == 2) t.toV = {t.fromV.x, t.toV.y, t.fromV.z};
-  if (t.isRelative) t.toV = t.fromV + t.toV;
 }
 
 void Tweens::apply(Tween& t, float p) {
@@ -138,19 +156,33 @@ void Tweens::apply(Tween& t, float p) {
   GameObject& o = *t.target;
   Vec3 v = lerp(t.fromV, t.toV, p);
   switch (t.property) {
-    case TweenProperty::Position: o.setPosition(v); break;
-    case TweenProperty::LocalPosition: o.setLocalPosition(v); break;
-    case TweenProperty::LocalEuler: o.setLocalEuler(v); break;
-    case TweenProperty::LocalScale: o.setLocalScale(v); break;
-    case TweenProperty::SpriteAlpha: static_cast<Sprite*>(t.component)->color.a = v.x; break;
+    case TweenProperty::Position:
+      o.setPosition(v);
+      break;
+    case TweenProperty::LocalPosition:
+      o.setLocalPosition(v);
+      break;
+    case TweenProperty::LocalEuler:
+      o.setLocalEuler(v);
+      break;
+    case TweenProperty::LocalScale:
+      o.setLocalScale(v);
+      break;
+    case TweenProperty::SpriteAlpha:
+      static_cast<Sprite*>(t.component)->color.a = v.x;
+      break;
     case TweenProperty::SpriteColor:
       static_cast<Sprite*>(t.component)->color = lerp(t.fromC, t.toC, p);
       break;
-    case TweenProperty::ImageAlpha: static_cast<UIImage*>(t.component)->color.a = v.x; break;
+    case TweenProperty::ImageAlpha:
+      static_cast<UIImage*>(t.component)->color.a = v.x;
+      break;
     case TweenProperty::ImageColor:
       static_cast<UIImage*>(t.component)->color = lerp(t.fromC, t.toC, p);
       break;
-    case TweenProperty::TextAlpha: static_cast<UIText*>(t.component)->color.a = v.x; break;
+    case TweenProperty::TextAlpha:
+      static_cast<UIText*>(t.component)->color.a = v.x;
+      break;
     case TweenProperty::Custom:
       if (t.setter) t.setter(v.x);
       break;
@@ -164,11 +196,11 @@ void Tweens::update(float dt, float unscaledDt) {
   for (size_t i = 0; i < n; ++i) {
     Tween* t = &tweens_[i];
     if (t->dead || t->paused) continue;
-    float step = t->unscaled ? unscaledDt : dt;
+    double step = t->unscaled ? unscaledDt : dt;
     if (t->delayLeft > 0) {
       t->delayLeft -= step;
-      if (t->delayLeft > 0) continue;
-      step = -t->delayLeft;
+      if (t->delayLeft > kTimeEpsilon) continue;
+      step = std::max(0.0, -t->delayLeft);
       t->delayLeft = 0;
     }
     if (!t->started) start(*t);
@@ -176,7 +208,7 @@ void Tweens::update(float dt, float unscaledDt) {
     bool finished = false;
     float progress;
     for (;;) {
-      if (t->duration <= 0 || t->elapsed >= t->duration) {
+      if (t->duration <= 0 || t->elapsed + kTimeEpsilon >= t->duration) {
         bool last = t->loops >= 0 && t->loopsDone + 1 >= t->loops;
         if (last) {
           finished = true;
@@ -184,19 +216,20 @@ void Tweens::update(float dt, float unscaledDt) {
           break;
         }
         ++t->loopsDone;
-        t->elapsed = t->duration > 0 ? t->elapsed - t->duration : 0;
+        t->elapsed = t->duration > 0 ? std::max(0.0, t->elapsed - t->duration) : 0;
         if (t->duration <= 0) {
           progress = 1;
           break;
         }
         continue;
       }
-      float x = t->elapsed / t->duration;
+      float x = static_cast<float>(t->elapsed / t->duration);
       if (t->loopType == LoopType::Yoyo && t->loopsDone % 2 == 1) x = 1 - x;
       progress = eng::ease(t->ease, x);
       break;
     }
     apply(*t, progress);
+    t = &tweens_[i];  // a value tween's setter may have started tweens and moved the list
     if (finished) {
       t->dead = true;
       needsCompact_ = true;

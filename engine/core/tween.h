@@ -18,16 +18,16 @@ class UIText;
 enum class LoopType { Restart, Yoyo };
 
 enum class TweenProperty {
-  Position,       // world
+  Position,  // world
   LocalPosition,
-  LocalEuler,     // degrees
+  LocalEuler,  // degrees
   LocalScale,
   SpriteAlpha,
   SpriteColor,
   ImageAlpha,
   ImageColor,
   TextAlpha,
-  Custom,         // a float handed to a setter
+  Custom,  // a float handed to a setter
 };
 
 struct TweenId {
@@ -104,8 +104,8 @@ class Tweens {
     int axes = 0;  // moveX/moveY: 1 x, 2 y, 0 all
     std::function<void(float)> setter;
     float duration;
-    float elapsed = 0;
-    float delayLeft = 0;
+    double elapsed = 0;  // double: a float sum of frame steps drifts a frame late
+    double delayLeft = 0;
     Ease ease = kDefaultEase;
     int loops = 1;
     int loopsDone = 0;

@@ -234,7 +234,9 @@ Controller* World::findController(std::string_view className) const {
   return nullptr;
 }
 
-void World::addScene(std::string name, std::string file) { scenes_[std::move(name)] = std::move(file); }
+void World::addScene(std::string name, std::string file) {
+  scenes_[std::move(name)] = std::move(file);
+}
 bool World::hasScene(std::string_view name) const { return scenes_.count(name) > 0; }
 
 void World::loadScene(std::string_view name, bool async) {
@@ -415,7 +417,8 @@ void World::destroyNow(GameObject* o) {
   for (auto& c : o->components()) {
     if (auto* ctl = dynamic_cast<Controller*>(c.get())) {
       if (ctl->awoken_) ctl->onDestroy();
-      std::replace(pendingStart_.begin(), pendingStart_.end(), ctl, static_cast<Controller*>(nullptr));
+      std::replace(pendingStart_.begin(), pendingStart_.end(), ctl,
+                   static_cast<Controller*>(nullptr));
     }
     if (auto* a = dynamic_cast<AudioSource*>(c.get()); a && a->isPlaying()) audio_->stopAll();
   }

@@ -41,7 +41,9 @@ struct Camera {
   Viewport viewport(int outW, int outH) const;
   Vec3 screenToWorld(float px, float py, int outW, int outH) const;
   Vec2 worldToScreen(Vec3 p, int outW, int outH) const;
-  float pixelsPerUnit(int outW, int outH) const { return viewport(outW, outH).h / (2 * halfHeight); }
+  float pixelsPerUnit(int outW, int outH) const {
+    return viewport(outW, outH).h / (2 * halfHeight);
+  }
 };
 
 class Input {

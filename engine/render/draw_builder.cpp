@@ -134,7 +134,8 @@ void DrawBuilder::build(const World& world, DrawList& out) {
       Vec3 origin = it.matrix.translation();
       TextureId tex = texture(p->picture, p->sizeStart * ppu, p->sizeStart * ppu);
       p->forEachParticle([&](const ParticleEffect::Particle& pt) {
-        Affine m = Affine::trs(origin + pt.position, Quat::axisAngle({0, 0, 1}, pt.degrees), {1, 1, 1});
+        Affine m =
+            Affine::trs(origin + pt.position, Quat::axisAngle({0, 0, 1}, pt.degrees), {1, 1, 1});
         Color c = pt.color;
         c.a = clamp01(c.a) * it.alpha;
         quad(out, world, tex, m, pt.size / 2, pt.size / 2, c);
@@ -176,8 +177,9 @@ void DrawBuilder::build(const World& world, DrawList& out) {
           };
           out.vertices.push_back(at(0, 0));
           for (int k = 0; k <= segs; ++k) {
-            float ang = std::numbers::pi_v<float> / 2 -
-                        (im->fillFromRight ? -1.0f : 1.0f) * 2 * std::numbers::pi_v<float> * f * k / segs;
+            float ang = std::numbers::pi_v<float> / 2 - (im->fillFromRight ? -1.0f : 1.0f) * 2 *
+                                                            std::numbers::pi_v<float> * f * k /
+                                                            segs;
             float cx = std::cos(ang), cy = std::sin(ang);
             float sx = std::abs(cx) > 1e-6f ? hw / std::abs(cx) : 1e9f;
             float sy = std::abs(cy) > 1e-6f ? hh / std::abs(cy) : 1e9f;
@@ -223,8 +225,9 @@ void DrawBuilder::build(const World& world, DrawList& out) {
 
   // Overlays (the fader), by depth: a greater depth draws first, under a smaller one.
   std::vector<OverlayRequest> overlays = world.overlays();
-  std::stable_sort(overlays.begin(), overlays.end(),
-                   [](const OverlayRequest& a, const OverlayRequest& b) { return a.depth > b.depth; });
+  std::stable_sort(
+      overlays.begin(), overlays.end(),
+      [](const OverlayRequest& a, const OverlayRequest& b) { return a.depth > b.depth; });
   for (const OverlayRequest& r : overlays) {
     auto vp = world.camera.viewport(ow, oh);
     TextureId tex = r.picture ? texture(r.picture, vp.w, vp.h) : 0;

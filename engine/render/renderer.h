@@ -12,9 +12,9 @@ namespace eng {
 using TextureId = std::uint32_t;  // 0 means "no texture": the triangles are filled with colour
 
 struct Vertex {
-  float x = 0, y = 0;              // output pixels, y down
+  float x = 0, y = 0;                // output pixels, y down
   float r = 1, g = 1, b = 1, a = 1;  // modulation, clamped to 0..1 by the engine
-  float u = 0, v = 0;              // texture coordinates 0..1
+  float u = 0, v = 0;                // texture coordinates 0..1
 };
 
 struct DrawBatch {

@@ -28,9 +28,10 @@ void Playground::start() {
   world().camera.aspect = 1.5f;
   if (pot) restPosition_ = pot->position();
   if (glow) glow->setActive(false);
-  if (button) button->addListener([this] {
-    if (!chainRunning_) startRoutine(celebrate());
-  });
+  if (button)
+    button->addListener([this] {
+      if (!chainRunning_) startRoutine(celebrate());
+    });
 }
 
 void Playground::update() {

@@ -46,15 +46,22 @@ class Rng {
   std::uint64_t state_ = 0;
 };
 
+// floor() without the library call, which dominates the inner loops otherwise.
+inline double wholeCycles(double x) {
+  auto w = static_cast<double>(static_cast<long long>(x));
+  return w > x ? w - 1.0 : w;
+}
+
 // sin(2π·cycles) from a table: the music alone needs tens of millions of partial samples.
 class SineTable {
  public:
   static constexpr int kSize = 4096;
   SineTable() {
-    for (int i = 0; i <= kSize; ++i) table_[static_cast<std::size_t>(i)] = std::sin(kTwoPi * i / kSize);
+    for (int i = 0; i <= kSize; ++i)
+      table_[static_cast<std::size_t>(i)] = std::sin(kTwoPi * i / kSize);
   }
   double operator()(double cycles) const {
-    double p = (cycles - std::floor(cycles)) * kSize;
+    double p = (cycles - wholeCycles(cycles)) * kSize;
     int i = std::min(static_cast<int>(p), kSize - 1);
     double f = p - i;
     auto u = static_cast<std::size_t>(i);
@@ -74,7 +81,7 @@ struct Phasor {
   double advance(double hz) {
     double p = phase;
     phase += hz / kRate;
-    phase -= std::floor(phase);
+    phase -= wholeCycles(phase);
     return p;
   }
 };
@@ -194,6 +201,14 @@ inline double adsr(double t, double attack, double decay, double sustain, double
   return level;
 }
 
+// 1 until the last quarter of a `len`-sample tail, then down to 0: a decay cut off where it is
+// already inaudible still must not end on a step.
+inline double tailTaper(int j, int len) {
+  int quarter = std::max(1, len / 4);
+  int into = j - (len - quarter);
+  return into <= 0 ? 1.0 : 1.0 - smoothstep(static_cast<double>(into) / quarter);
+}
+
 // A sound's canvas. A looping one wraps everything that runs past its end back onto its start,
 // so decays and reverb tails flow across the seam as they would in an endless recording.
 struct Track {
@@ -235,6 +250,12 @@ struct Track {
   }
 };
 
+// Takes the fizz off a sound's top end (two poles, so it really goes).
+inline void soften(Track& tr, double hz) {
+  Biquad a = Biquad::makeLowpass(hz), b = Biquad::makeLowpass(hz);
+  tr.process([&](double x) { return b.tick(a.tick(x)); });
+}
+
 // Decaying partials struck at once: bars, bells, boards, lids.
 struct Mode {
   double hz, amp, decay;
@@ -252,7 +273,7 @@ inline void addModes(Track& tr, double atSeconds, const std::vector<Mode>& modes
       long i = start + j;
       if (!tr.reaches(i)) break;
       double t = toSeconds(j);
-      double v = sine(ph.advance(m.hz)) * m.amp * level * softRise(t, attack);
+      double v = sine(ph.advance(m.hz)) * m.amp * level * softRise(t, attack) * tailTaper(j, len);
       if (t >= attack) level *= fall;
       tr.add(i, gain * v);
     }
@@ -267,7 +288,8 @@ inline void addNoiseBurst(Track& tr, Rng& rng, double atSeconds, Biquad filter, 
   for (int j = 0; j < len; ++j) {
     long i = start + j;
     if (!tr.reaches(i)) break;
-    tr.add(i, gain * filter.tick(rng.bipolar()) * strike(toSeconds(j), attack, decay));
+    tr.add(i, gain * filter.tick(rng.bipolar()) * strike(toSeconds(j), attack, decay) *
+                  tailTaper(j, len));
   }
 }
 
@@ -283,7 +305,7 @@ inline void addBubble(Track& tr, double atSeconds, double hz, double gain, doubl
     if (!tr.reaches(i)) break;
     double t = toSeconds(j);
     double f = hz * (1.0 + rise * damping * t);
-    tr.add(i, gain * sine(ph.advance(f)) * strike(t, 0.0015, decay));
+    tr.add(i, gain * sine(ph.advance(f)) * strike(t, 0.0015, decay) * tailTaper(j, len));
   }
 }
 
@@ -336,7 +358,7 @@ class Reverb {
 // Adds a room to a track; looping tracks get their tail folded back onto the start.
 inline void addReverb(Track& tr, double wet, double room = 0.82, double damp = 0.35) {
   Reverb rv(room, damp);
-  tr.process([&](double x) { return x + wet * rv.tick(x); }, 3);
+  tr.process([&](double x) { return x + wet * rv.tick(x); });
 }
 
 // Raised-cosine fades that reach exactly zero on the first and the last sample.

@@ -13,8 +13,8 @@ inline constexpr int kSampleRate = 44100;
 inline constexpr double kPeakLevel = 0.7079457843841379;
 
 struct Clip {
-  std::string name;  // the file is NAME.wav
-  bool loop = false;  // plays endlessly: the last sample runs on into the first
+  std::string name;                   // the file is NAME.wav
+  bool loop = false;                  // plays endlessly: the last sample runs on into the first
   std::vector<std::int16_t> samples;  // mono, kSampleRate
 };
 

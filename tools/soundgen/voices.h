@@ -193,8 +193,7 @@ inline Buf bayan(double hz, double bend, double decay, Rng& rng) {
     double t = toSeconds(j);
     double f = hz * (1.0 + bend * (1.0 - std::exp(-t / 0.09)));
     double p = ph.advance(f);
-    tr.s[static_cast<std::size_t>(j)] =
-        (sine(p) + 0.18 * sine(2.0 * p)) * strike(t, 0.003, decay);
+    tr.s[static_cast<std::size_t>(j)] = (sine(p) + 0.18 * sine(2.0 * p)) * strike(t, 0.003, decay);
   }
   addNoiseBurst(tr, rng, 0.0, Biquad::makeLowpass(350.0), 0.001, 0.01, 0.5);
   endSoftly(tr.s, 0.02);

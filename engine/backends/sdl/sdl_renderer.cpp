@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace eng {
 namespace {
@@ -44,20 +45,38 @@ SDL_Surface* toExactRgba(SDL_Surface* s, int w, int h) {
   return sized;
 }
 
+// SDL_image leaks its parse result when an SVG has no size (and for text that is no SVG), so
+// such files are turned away before they reach it. A size comes from width or viewBox.
+bool looksDrawable(const char* data, size_t size) {
+  std::string_view text(data, size);
+  size_t open = text.find("<svg");
+  if (open == std::string_view::npos) return false;
+  size_t close = text.find('>', open);
+  std::string_view tag = text.substr(open, close == std::string_view::npos ? close : close - open);
+  return tag.find("width") != std::string_view::npos ||
+         tag.find("viewBox") != std::string_view::npos;
+}
+
 // The vector rasteriser scales uniformly, fitting inside the box. When the box has another
 // shape than the drawing, rasterise to cover it instead and squeeze the long side down:
 // shrinking stays sharp where stretching a smaller raster would blur.
 SDL_Surface* loadSvg(const std::string& path, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return nullptr;
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-  if (s && (s->w < w - 1 || s->h < h - 1)) {
-    bool widthShort = s->w < w - 1;
-    SDL_FreeSurface(s);
-    SDL_RWseek(rw, 0, RW_SEEK_SET);
-    s = widthShort ? IMG_LoadSizedSVG_RW(rw, w, 0) : IMG_LoadSizedSVG_RW(rw, 0, h);
+  size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  if (!data) return nullptr;
+  SDL_Surface* s = nullptr;
+  if (looksDrawable(static_cast<const char*>(data), size)) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (s && (s->w < w - 1 || s->h < h - 1)) {
+      bool widthShort = s->w < w - 1;
+      SDL_FreeSurface(s);
+      SDL_RWseek(rw, 0, RW_SEEK_SET);
+      s = widthShort ? IMG_LoadSizedSVG_RW(rw, w, 0) : IMG_LoadSizedSVG_RW(rw, 0, h);
+    }
+    if (rw) SDL_RWclose(rw);
   }
-  SDL_RWclose(rw);
+  SDL_free(data);
   return s;
 }
 

@@ -18,16 +18,26 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int w, int 
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // The phone's back key arrives as SDL_SCANCODE_AC_BACK instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* kNoDisplay = "no display (set DISPLAY, or SDL_VIDEODRIVER=dummy to run unseen)";
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Probing for a display that isn't there makes the drivers print their own complaints.
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (!(asked && *asked) && !(x11 && *x11) && !(wayland && *wayland)) {
+    if (error) *error = kNoDisplay;
+    return nullptr;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
   // With no display SDL quietly falls back to a driver that shows nothing; a window nobody
   // can see is no window. Asked for by name (SDL_VIDEODRIVER), it is fine: tests use it.
   const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   bool invisible =
       driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
   if (invisible && !(asked && *asked)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (error) *error = "no display (set DISPLAY, or SDL_VIDEODRIVER=dummy to run unseen)";
+    if (error) *error = kNoDisplay;
     return nullptr;
   }
   SDL_Window* window =

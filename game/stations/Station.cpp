@@ -1,0 +1,228 @@
+#include "game/stations/Station.h"
+
+#include "engine/core/world.h"
+#include "game/services/AdService.h"
+#include "game/shell/SoundManager.h"
+
+namespace game {
+
+using eng::Access;
+
+void Station::describe(eng::Fields& f) {
+  f.field("selectedItem", selectedItem, Access::Private);
+  f.field("previousPosition", previousPosition, Access::Private);
+  f.field("stop", stop, Access::Private);
+  f.field("location", location, Access::Private);
+  f.field("lastPosition", lastPosition, Access::Private);
+  f.field("completeSound", completeSound);
+  f.field("completePS", completePS);
+  f.field("endSound", endSound);
+  f.field("endPS", endPS);
+  f.field("indicator", indicator);
+  f.field("indicator1", indicator1);
+  f.field("indicator2", indicator2);
+  f.field("indicator3", indicator3);
+  f.field(config_.nextButtonField, button);
+  if (config_.hasStoveSwitch) {
+    f.field("switchButton", switchButton);
+    f.field("switchSound", switchSound);
+    f.field("onlight", onlight);
+    f.field("offlight", offlight);
+    f.field("fire", fire);
+    f.field("fireSound", fireSound);
+    f.field("turnOn", turnOn, Access::Private);
+    f.field("useSwitch", useSwitch, Access::Private);
+  }
+  if (config_.hasSpoonRest) f.field("occupied", occupied, Access::Private);
+  describeStation(f);
+}
+
+void Station::start() {
+  world().camera.aspect = 1.5f;
+  turnOn = false;
+  useSwitch = false;
+  occupied = false;
+  resetPhase();
+  stop = true;
+  startRoutine(Appear());
+  if (auto* a = AnalyticsService::present()) a->SceneLoaded(config_.sceneEventName);
+}
+
+eng::Routine Station::Appear() {
+  co_await eng::waitSeconds(config_.appearWait);
+  co_await open();
+}
+
+eng::Routine Station::open() {
+  show(indicator);
+  stop = false;
+  co_return;
+}
+
+void Station::update() {
+  const eng::Input& in = world().input;
+  if (in.pointerPressed())
+    OnTouchBegin();
+  else if (in.pointerReleased())
+    OnTouchEnded();
+  else if (in.pointerHeld())
+    OnTouchMoved();
+}
+
+void Station::OnTouchBegin() {
+  location = world().input.pointerWorld();
+  location.z = 0;
+  if (stop) return;
+  press();
+}
+
+void Station::follow() { selectedItem->setPosition(location); }
+
+void Station::OnTouchMoved() {
+  if (!selectedItem) return;
+  location = world().input.pointerWorld();
+  location.z = 0;
+  follow();
+  if (!selectedItem) return;  // a station's follow may have ended the hold
+  if (eng::distance(lastPosition, selectedItem->position()) == 0) return;
+  if (targets()) return;
+  if (selectedItem) lastPosition = selectedItem->position();
+}
+
+void Station::OnTouchEnded() {
+  if (!selectedItem) return;
+  reenableAnimations();
+  hideIndicators();
+  if (config_.hasSpoonRest && selectedItem->name == "spoon" && occupied)
+    selectedItem->setPosition(config_.spoonRest);
+  else
+    selectedItem->setPosition(previousPosition);
+  setLayer(selectedItem, eng::DrawLayer::Default);
+  stopLoop();
+  selectedItem = nullptr;
+  stop = false;
+  afterRelease();
+}
+
+bool Station::hit(const eng::GameObject* item, bool useCollider) const {
+  if (!item) return false;
+  std::optional<eng::Bounds> b;
+  if (useCollider) {
+    if (auto* c = item->get<eng::BoxCollider>()) b = c->bounds();
+  } else if (auto* s = item->get<eng::Sprite>()) {
+    b = s->bounds();
+  }
+  return b && b->contains(location);
+}
+
+bool Station::overlaps(const eng::GameObject* item, const eng::GameObject* target,
+                       bool itemCollider) const {
+  if (!item || !target) return false;
+  std::optional<eng::Bounds> ib;
+  if (itemCollider) {
+    if (auto* c = item->get<eng::BoxCollider>()) ib = c->bounds();
+  } else if (auto* s = item->get<eng::Sprite>()) {
+    ib = s->bounds();
+  }
+  auto tb = target->bounds();
+  return ib && tb && tb->intersects(*ib);
+}
+
+void Station::pick(eng::GameObject* item, bool lockWhileHeld, eng::GameObject* hint,
+                   std::initializer_list<eng::GameObject*> quiet) {
+  stop = lockWhileHeld;
+  selectedItem = item;
+  // Nothing but the finger moves a held item: a slide still under way lets go of it.
+  world().tweens.releasePosition(item);
+  show(hint);
+  setAnimation(item, false);
+  for (eng::GameObject* o : quiet) setAnimation(o, false);
+  if (auto* s = SoundManager::shared(world())) s->PlayEffect(s->buttonClick);
+  setLayer(item, eng::DrawLayer::Drag);
+  previousPosition = item->position();
+}
+
+bool Station::pressSwitch() {
+  if (!switchButton || useSwitch) return false;
+  if (!hit(switchButton)) return true;  // the switch is the only candidate: a miss ends the press
+  playEffect(switchSound);
+  show(indicator, false);
+  if (!turnOn) {
+    show(fire);
+    setAnimation(fire, true);
+    if (fireSound) fireSound->setEnabled(true);
+    turnOn = true;
+    useSwitch = true;
+    show(onlight);
+    show(offlight, false);
+    switchedOn();
+  } else {
+    turnOn = false;
+    switchButton = nullptr;  // used up
+    show(onlight, false);
+    show(offlight);
+    useSwitch = false;
+    show(fire, false);
+    setAnimation(fire, false);
+    if (fireSound) fireSound->setEnabled(false);
+    switchedOff();
+  }
+  return true;
+}
+
+void Station::TaskComplete() {
+  if (auto* s = SoundManager::shared(world())) {
+    s->PlayEffect(endSound);
+    if (endPS) endPS->play();
+    s->PlayCheer();
+  } else if (endPS) {
+    endPS->play();
+  }
+}
+
+void Station::finish() {
+  TaskComplete();
+  startRoutine(nextScene());
+}
+
+eng::Routine Station::nextScene() {
+  co_await eng::waitSeconds(1.0f);
+  show(button);
+}
+
+void Station::setLayer(eng::GameObject* item, eng::DrawLayer layer) {
+  if (!item) return;
+  std::vector<eng::GameObject*> stack{item};
+  while (!stack.empty()) {
+    eng::GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components())
+      if (auto* s = dynamic_cast<eng::Sprite*>(c.get())) s->layer = layer;
+    for (eng::GameObject* ch : o->children()) stack.push_back(ch);
+  }
+}
+
+void Station::setAnimation(eng::GameObject* item, bool on) {
+  if (!item) return;
+  if (auto* a = item->get<eng::AttentionAnimation>()) a->setEnabled(on);
+}
+
+void Station::show(eng::GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+void Station::hideIndicators() {
+  for (eng::GameObject* i : {indicator, indicator1, indicator2, indicator3}) show(i, false);
+}
+
+void Station::playEffect(const eng::AudioClip* clip) {
+  if (auto* s = SoundManager::shared(world())) s->PlayEffect(clip);
+}
+void Station::playLoop(const eng::AudioClip* clip) {
+  if (auto* s = SoundManager::shared(world())) s->PlayLoop(clip);
+}
+void Station::stopLoop() {
+  if (auto* s = SoundManager::shared(world())) s->StopLoop();
+}
+
+}  // namespace game

@@ -1,0 +1,115 @@
+// Station: the skeleton every kitchen station shares. A press picks the first eligible item, a
+// drag tests the held item against its targets, a drop plays an automatic step; the release
+// puts an unused item back; the completion cheers and shows the next button. A station class
+// gives its own candidates, targets, phases and steps through the small overrides below.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "engine/core/controller.h"
+
+namespace game {
+
+class SoundManager;
+
+struct StationConfig {
+  const char* sceneEventName = "";  // analytics name of the scene
+  float appearWait = 1.0f;          // game seconds before the station opens
+  const char* nextButtonField = "button";
+  bool hasSpoonRest = false;
+  eng::Vec3 spoonRest;  // where a released spoon goes while `occupied`
+  bool hasStoveSwitch = false;
+};
+
+class Station : public eng::Controller {
+ public:
+  explicit Station(StationConfig config) : config_(config) {}
+  void describe(eng::Fields& f) final;
+  void start() final;
+  void update() final;
+
+  void OnTouchBegin();
+  void OnTouchMoved();
+  void OnTouchEnded();
+  void TaskComplete();
+
+  const StationConfig& config() const { return config_; }
+
+  // Fields every station has.
+  eng::GameObject* selectedItem = nullptr;
+  eng::Vec3 previousPosition;
+  bool stop = true;
+  eng::Vec3 location;
+  eng::Vec3 lastPosition;
+  const eng::AudioClip* completeSound = nullptr;
+  eng::ParticleEffect* completePS = nullptr;
+  const eng::AudioClip* endSound = nullptr;
+  eng::ParticleEffect* endPS = nullptr;
+  eng::GameObject* indicator = nullptr;
+  eng::GameObject* indicator1 = nullptr;
+  eng::GameObject* indicator2 = nullptr;
+  eng::GameObject* indicator3 = nullptr;
+  eng::GameObject* button = nullptr;  // the next button, named by the station's config
+
+  // The stove switch of the stations that cook on a flame.
+  eng::GameObject* switchButton = nullptr;
+  const eng::AudioClip* switchSound = nullptr;
+  eng::GameObject* onlight = nullptr;
+  eng::GameObject* offlight = nullptr;
+  eng::GameObject* fire = nullptr;
+  eng::AudioSource* fireSound = nullptr;
+  bool turnOn = false;
+  bool useSwitch = false;
+  bool occupied = false;  // a spoon released while true goes to the resting point
+
+ protected:
+  // The station's own fields, after the shared ones.
+  virtual void describeStation(eng::Fields&) {}
+  // Phase flags, counters and measures back to their start values.
+  virtual void resetPhase() {}
+  // What `Appear` does once its wait is over; by default the first hint shows and input opens.
+  virtual eng::Routine open();
+  // The press, after `location` is stored and the lock tested: the station's candidates.
+  virtual void press() {}
+  // Moves the held item with the pointer (some stations clamp, offset or move another object).
+  virtual void follow();
+  // Target tests of the held item; true when a drop ended the handling.
+  virtual bool targets() { return false; }
+  // Release step 1: the attention animations of what is pickable now.
+  virtual void reenableAnimations() {}
+  // After the release's own steps (daal and mutton stop mixing, mash stops mashing).
+  virtual void afterRelease() {}
+  // Stove switch follow-ups.
+  virtual void switchedOn() {}
+  virtual void switchedOff() {}
+
+  // Point test of the pointer against the item's sprite bounds (or collider bounds).
+  bool hit(const eng::GameObject* item, bool useCollider = false) const;
+  // Overlap of the held item's sprite bounds (or collider) with the target's bounds (collider,
+  // else sprite); touching edges count.
+  bool overlaps(const eng::GameObject* item, const eng::GameObject* target,
+                bool itemCollider = false) const;
+  // The pick: lock, hold, hint, animations off, click, drag layer, remembered position.
+  void pick(eng::GameObject* item, bool lockWhileHeld = true, eng::GameObject* hint = nullptr,
+            std::initializer_list<eng::GameObject*> quiet = {});
+  // The stove switch as the press's only candidate while it is in play; true when it was.
+  bool pressSwitch();
+  // Ends the station: TaskComplete, then the next button after 1 s.
+  void finish();
+
+  static void setLayer(eng::GameObject* item, eng::DrawLayer layer);
+  static void setAnimation(eng::GameObject* item, bool on);
+  static void show(eng::GameObject* o, bool on = true);
+  void hideIndicators();
+  void playEffect(const eng::AudioClip* clip);
+  void playLoop(const eng::AudioClip* clip);
+  void stopLoop();
+  eng::Routine nextScene();
+
+ private:
+  eng::Routine Appear();
+  StationConfig config_;
+};
+
+}  // namespace game
