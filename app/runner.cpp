@@ -168,7 +168,8 @@ struct Resolved {
 
 class Session {
  public:
-  Session(const Options& o, std::ostream& out, std::ostream& err) : opt_(o), out_(out), err_(err) {}
+  Session(const Options& o, std::ostream& out, std::ostream& err, InstallHook extra)
+      : opt_(o), out_(out), err_(err), extra_(std::move(extra)) {}
   int run();
 
  private:
@@ -195,6 +196,7 @@ class Session {
   const Options& opt_;
   std::ostream& out_;
   std::ostream& err_;
+  InstallHook extra_;
   eng::World world_;
   std::ofstream traceFile_;
   ParseResult script_;
@@ -608,6 +610,7 @@ int Session::run() {
   }
 
   game::install(world_);
+  if (extra_) extra_(world_);
   std::string error;
   int status = 0;
   if (!startScene(&error, &status)) {
@@ -664,8 +667,8 @@ int Session::run() {
 
 }  // namespace
 
-int run(const Options& options, std::ostream& out, std::ostream& err) {
-  Session s(options, out, err);
+int run(const Options& options, std::ostream& out, std::ostream& err, InstallHook extra) {
+  Session s(options, out, err, std::move(extra));
   return s.run();
 }
 

@@ -2,14 +2,21 @@
 // window or headless, and writes the trace.
 #pragma once
 
+#include <functional>
 #include <ostream>
 
 #include "app/options.h"
+
+namespace eng {
+class World;
+}
 
 namespace runner {
 
 // Exit status: 0 when the script or the time ran out or the game quit, 1 for bad scene data, a
 // missing asset or no display, 2 for a bad command line or script.
-int run(const Options& options, std::ostream& out, std::ostream& err);
+// `extra` registers more controllers and scenes after the game's own (test fixtures).
+using InstallHook = std::function<void(eng::World&)>;
+int run(const Options& options, std::ostream& out, std::ostream& err, InstallHook extra = {});
 
 }  // namespace runner

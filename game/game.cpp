@@ -3,36 +3,45 @@
 #include <array>
 
 #include "engine/core/world.h"
+#include "game/areas.h"
 #include "game/playground/Playground.h"
+#include "game/shell/LoadingScene.h"
 
 namespace game {
 
 namespace {
 int gChoice = 0;
 
-constexpr std::array<const char*, 18> kCatalogue = {"1. MainMenuScene",
-                                                    "2. SelectionScene",
-                                                    "3. ShoppingScene",
-                                                    "4. VegetableCuttingScene",
-                                                    "5. RiceBoilingScene",
-                                                    "6. DaalMakingScene",
-                                                    "7. IdlaMakingScene",
-                                                    "8. VadaBlendingScene",
-                                                    "9. VadaMouldingScene",
-                                                    "10. VadaFryingScene",
-                                                    "11. PotatoBoilingScene",
-                                                    "12. MashPotatoScene",
-                                                    "13. DoughMakingScene",
-                                                    "14. FlattenBreadScene",
-                                                    "15. FillingBreadScene",
-                                                    "16. MakingParathaScene",
-                                                    "17. MuttonPaneerCookingScene",
-                                                    "18. DecorationScene"};
+struct CatalogueEntry {
+  const char* name;  // the name scenes are loaded by
+  const char* file;  // under assets/scenes
+};
+
+constexpr std::array<CatalogueEntry, 18> kCatalogue = {{
+    {"1. MainMenuScene", "main_menu.json"},
+    {"2. SelectionScene", "selection.json"},
+    {"3. ShoppingScene", "shopping.json"},
+    {"4. VegetableCuttingScene", "vegetable_cutting.json"},
+    {"5. RiceBoilingScene", "rice_boiling.json"},
+    {"6. DaalMakingScene", "daal_making.json"},
+    {"7. IdlaMakingScene", "idli_making.json"},
+    {"8. VadaBlendingScene", "vada_blending.json"},
+    {"9. VadaMouldingScene", "vada_moulding.json"},
+    {"10. VadaFryingScene", "vada_frying.json"},
+    {"11. PotatoBoilingScene", "potato_boiling.json"},
+    {"12. MashPotatoScene", "mash_potato.json"},
+    {"13. DoughMakingScene", "dough_making.json"},
+    {"14. FlattenBreadScene", "flatten_bread.json"},
+    {"15. FillingBreadScene", "filling_bread.json"},
+    {"16. MakingParathaScene", "making_paratha.json"},
+    {"17. MuttonPaneerCookingScene", "mutton_paneer_cooking.json"},
+    {"18. DecorationScene", "decoration.json"},
+}};
 }  // namespace
 
 const char* catalogueScene(int number) {
   if (number < 0 || number >= static_cast<int>(kCatalogue.size())) return nullptr;
-  return kCatalogue[static_cast<size_t>(number)];
+  return kCatalogue[static_cast<size_t>(number)].name;
 }
 
 const char* splashSceneName() { return "SplashScene"; }
@@ -40,6 +49,15 @@ const char* splashSceneName() { return "SplashScene"; }
 void install(eng::World& world) {
   world.controllers.add("Playground", [] { return std::make_unique<Playground>(); });
   world.addScene("playground", "playground.json");
+  installShell(world);
+  installMenus(world);
+  installMarket(world);
+  installPots(world);
+  // Every catalogue scene is known by name; one whose file isn't there yet fails to load with
+  // an error line and the game stays where it is.
+  for (const CatalogueEntry& e : kCatalogue) world.addScene(e.name, e.file);
+  world.addScene("LoadingScene", "loading.json");
+  world.addScene(splashSceneName(), "splash.json");
 }
 
 void createPersistentServices(eng::World&, const ServiceSettings&) {
@@ -50,11 +68,7 @@ void setChoice(int c) { gChoice = c; }
 int choice() { return gChoice; }
 
 bool loadThroughLoadingScreen(eng::World& world, int number) {
-  if (!world.hasScene("LoadingScene")) {
-    world.log.error("LoadScene(" + std::to_string(number) + "): there is no loading screen yet");
-    return false;
-  }
-  world.loadScene("LoadingScene", true);
+  LoadingScene::LoadScene(world, number);
   return true;
 }
 

@@ -41,7 +41,8 @@ class Fields {
     ComponentKind component;  // Controller means "any object"
     bool anyObject;
     std::function<GameObject*()> get;
-    std::function<void(GameObject*)> set;  // null object clears
+    // Stores the object's index-th component of the kind (or the object); null clears.
+    std::function<void(GameObject*, int index)> set;
   };
   struct ListSlot {
     ComponentKind component;
@@ -85,9 +86,10 @@ class Fields {
     pictures(n, v, a);
   }
   void field(std::string_view n, GameObject*& v, Access a = Access::Public) {
-    objectRef(n,
-              {ComponentKind::Controller, true, [&v] { return v; }, [&v](GameObject* o) { v = o; }},
-              a);
+    objectRef(
+        n,
+        {ComponentKind::Controller, true, [&v] { return v; }, [&v](GameObject* o, int) { v = o; }},
+        a);
   }
   void field(std::string_view n, std::vector<GameObject*>& v, Access a = Access::Public) {
     objectList(n,
@@ -101,7 +103,7 @@ class Fields {
                                                 Access a = Access::Public) {
     objectRef(n,
               {kindOf<C>(), false, [&v]() -> GameObject* { return v ? &v->object() : nullptr; },
-               [&v](GameObject* o) { v = o ? o->template get<C>() : nullptr; }},
+               [&v](GameObject* o, int k) { v = o ? o->template get<C>(k) : nullptr; }},
               a);
   }
   template <typename C>

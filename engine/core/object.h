@@ -14,11 +14,12 @@ namespace eng {
 class World;
 class GameObject;
 
-#define TADKA_COMPONENT_KINDS(X)                                                               \
-  X(Sprite, "sprite")                                                                          \
-  X(BoxCollider, "collider") X(AttentionAnimation, "animation") X(ParticleEffect, "particles") \
-      X(AudioSource, "audio") X(UIImage, "image") X(UIText, "text") X(UIButton, "button")      \
-          X(ScrollBar, "scrollbar") X(ScrollArea, "scrollarea") X(Controller, "controller")
+#define TADKA_COMPONENT_KINDS(X)                                                            \
+  X(Sprite, "sprite")                                                                       \
+  X(BoxCollider, "collider")                                                                \
+  X(AttentionAnimation, "animation") X(ParticleEffect, "particles") X(AudioSource, "audio") \
+      X(UIImage, "image") X(UIText, "text") X(UIButton, "button") X(ScrollBar, "scrollbar") \
+          X(ScrollArea, "scrollarea") X(Controller, "controller")
 
 enum class ComponentKind {
 #define X(id, str) id,
@@ -122,9 +123,16 @@ class GameObject {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
-  Component* get(ComponentKind kind) const {
+  // The index-th component of its type (an object may carry two audio sources).
+  template <typename T>
+  T* get(int index) const {
     for (auto& c : components_)
-      if (c->kind() == kind) return c.get();
+      if (auto* t = dynamic_cast<T*>(c.get()); t && index-- == 0) return t;
+    return nullptr;
+  }
+  Component* get(ComponentKind kind, int index = 0) const {
+    for (auto& c : components_)
+      if (c->kind() == kind && index-- == 0) return c.get();
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

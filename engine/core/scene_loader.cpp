@@ -185,29 +185,45 @@ class Binder final : public Fields {
   void fail(std::string_view name, const std::string& what) {
     if (error.empty()) error = where(file_, object_, std::string(name)) + ": " + what;
   }
-  GameObject* resolve(std::string_view field, const json& v, ComponentKind kind, bool any) {
+  // "Name" is the object; "Name#k" its k-th component of the kind wanted (from 0).
+  GameObject* resolve(std::string_view field, const json& v, ComponentKind kind, bool any,
+                      int* index = nullptr) {
     if (!v.is_string()) {
       fail(field, "expected an object name");
       return nullptr;
     }
     std::string ref = v.get<std::string>();
+    int k = 0;
+    if (auto hash = ref.rfind('#'); index && hash != std::string::npos && !any) {
+      std::string digits = ref.substr(hash + 1);
+      if (digits.empty() || digits.size() > 3 ||
+          digits.find_first_not_of("0123456789") != std::string::npos) {
+        fail(field, "'" + ref + "': expected NAME#INDEX");
+        return nullptr;
+      }
+      k = std::stoi(digits);
+      ref.resize(hash);
+    }
     GameObject* o = w_.find(ref);
     if (!o) {
       fail(field, "no object named '" + ref + "'");
       return nullptr;
     }
-    if (!any && !o->get(kind)) {
-      fail(field, "object '" + ref + "' has no " + componentKindName(kind));
+    if (!any && !o->get(kind, k)) {
+      fail(field, "object '" + ref + "' has no " + componentKindName(kind) +
+                      (k ? " number " + std::to_string(k) : std::string()));
       return nullptr;
     }
+    if (index) *index = k;
     return o;
   }
 
   void objectRef(std::string_view name, const ObjectSlot& slot, Access a) override {
     const json* v = value(name, a);
     if (!v) return;
-    if (v->is_null()) return slot.set(nullptr);
-    if (GameObject* o = resolve(name, *v, slot.component, slot.anyObject)) slot.set(o);
+    if (v->is_null()) return slot.set(nullptr, 0);
+    int k = 0;
+    if (GameObject* o = resolve(name, *v, slot.component, slot.anyObject, &k)) slot.set(o, k);
   }
   void objectList(std::string_view name, const ListSlot& slot, Access a) override {
     const json* v = value(name, a);
@@ -365,6 +381,41 @@ std::optional<json> SceneLoader::readJson(const std::string& file, std::string* 
   }
 }
 
+namespace {
+// An object over an included one: keys replace keys as in a JSON merge patch, except that a
+// controller named by its class merges its fields into the included controller of that class,
+// and a child merges into the included child of the same name; others are added.
+void mergeObject(json& base, const json& over);
+
+void mergeList(json& base, const json& over, const char* key) {
+  for (const json& e : over) {
+    json* match = nullptr;
+    if (e.is_object() && e.contains(key))
+      for (json& b : base)
+        if (b.is_object() && b.value(key, json()) == e[key]) match = &b;
+    if (match)
+      mergeObject(*match, e);
+    else
+      base.push_back(e);
+  }
+}
+
+void mergeObject(json& base, const json& over) {
+  for (auto& [k, v] : over.items()) {
+    auto it = base.find(k);
+    if (it != base.end() && it->is_array() && v.is_array() &&
+        (k == "controllers" || k == "children"))
+      mergeList(*it, v, k == "controllers" ? "class" : "name");
+    else if (it != base.end() && it->is_object() && v.is_object())
+      mergeObject(*it, v);
+    else if (v.is_null())
+      base.erase(k);
+    else
+      base[k] = v;
+  }
+}
+}  // namespace
+
 bool SceneLoader::resolveIncludes(json& objects, const std::string& file, int depth,
                                   std::string* error) {
   if (!objects.is_array()) {
@@ -398,7 +449,7 @@ bool SceneLoader::resolveIncludes(json& objects, const std::string& file, int de
       json arr = json::array({*base});
       if (!resolveIncludes(arr, incFile, depth + 1, error)) return false;
       json merged = arr[0];
-      merged.merge_patch(patch);
+      mergeObject(merged, patch);
       o = std::move(merged);
       continue;
     }
@@ -459,217 +510,223 @@ bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::strin
   static const std::set<std::string> objectKeys = {"name",     "active",      "keep",
                                                    "position", "rotation",    "scale",
                                                    "children", "controllers", kFileKey};
-  for (auto& [key, val] : j.items()) {
+  for (auto& [key, entry] : j.items()) {
     if (objectKeys.count(key)) continue;
-    if (!val.is_object()) {
-      *error = where(file, o.name, key) + ": a component is a JSON object";
-      return false;
-    }
-    Props p(val, file, o.name, key, error);
-    if (key == "sprite") {
-      auto& s = o.add<Sprite>();
-      p.picture(w, "picture", s.picture);
-      p.color("color", s.color);
-      std::string layer;
-      p.string("layer", layer);
-      if (!layer.empty() && !drawLayerFromName(layer, &s.layer))
-        p.fail("layer", "unknown draw layer '" + layer + "'");
-      p.integer("order", s.order);
-      bool en = true;
-      p.boolean("enabled", en);
-      s.setEnabled(en);
-    } else if (key == "collider") {
-      auto& c = o.add<BoxCollider>();
-      if (auto* sp = o.get<Sprite>(); sp && sp->picture)
-        c.size = {sp->picture->width(), sp->picture->height()};
-      p.vec2("size", c.size);
-      p.vec2("offset", c.offset);
-      bool en = true;
-      p.boolean("enabled", en);
-      c.setEnabled(en);
-    } else if (key == "animation") {
-      auto& a = o.add<AttentionAnimation>();
-      if (auto* st = p.get("states")) {
-        if (!st->is_array()) {
-          p.fail("states", "expected a list of state names or states");
-        } else {
-          for (auto& e : *st) {
-            AnimationState state;
-            const json* def = nullptr;
-            if (e.is_string()) {
-              state.name = e.get<std::string>();
-              def = animationState(state.name);
-              if (!def) {
-                p.fail("states", "unknown animation state '" + state.name +
-                                     "' (not in scenes/animations.json)");
+    // A list gives the object several components of one kind, in order.
+    const bool several = entry.is_array();
+    const size_t count = several ? entry.size() : 1;
+    for (size_t n = 0; n < count; ++n) {
+      const json& val = several ? entry[n] : entry;
+      if (!val.is_object()) {
+        *error = where(file, o.name, key) + ": a component is a JSON object";
+        return false;
+      }
+      Props p(val, file, o.name, several ? key + "[" + std::to_string(n) + "]" : key, error);
+      if (key == "sprite") {
+        auto& s = o.add<Sprite>();
+        p.picture(w, "picture", s.picture);
+        p.color("color", s.color);
+        std::string layer;
+        p.string("layer", layer);
+        if (!layer.empty() && !drawLayerFromName(layer, &s.layer))
+          p.fail("layer", "unknown draw layer '" + layer + "'");
+        p.integer("order", s.order);
+        bool en = true;
+        p.boolean("enabled", en);
+        s.setEnabled(en);
+      } else if (key == "collider") {
+        auto& c = o.add<BoxCollider>();
+        if (auto* sp = o.get<Sprite>(); sp && sp->picture)
+          c.size = {sp->picture->width(), sp->picture->height()};
+        p.vec2("size", c.size);
+        p.vec2("offset", c.offset);
+        bool en = true;
+        p.boolean("enabled", en);
+        c.setEnabled(en);
+      } else if (key == "animation") {
+        auto& a = o.add<AttentionAnimation>();
+        if (auto* st = p.get("states")) {
+          if (!st->is_array()) {
+            p.fail("states", "expected a list of state names or states");
+          } else {
+            for (auto& e : *st) {
+              AnimationState state;
+              const json* def = nullptr;
+              if (e.is_string()) {
+                state.name = e.get<std::string>();
+                def = animationState(state.name);
+                if (!def) {
+                  p.fail("states", "unknown animation state '" + state.name +
+                                       "' (not in scenes/animations.json)");
+                  break;
+                }
+              } else if (e.is_object() && e.contains("name") && e["name"].is_string()) {
+                state.name = e["name"].get<std::string>();
+                def = &e["channels"];
+              } else {
+                p.fail("states", "expected a state name or {name, channels}");
                 break;
               }
-            } else if (e.is_object() && e.contains("name") && e["name"].is_string()) {
-              state.name = e["name"].get<std::string>();
-              def = &e["channels"];
-            } else {
-              p.fail("states", "expected a state name or {name, channels}");
-              break;
-            }
-            if (!def->is_array()) {
-              p.fail("states", "channels of '" + state.name + "' must be a list");
-              break;
-            }
-            for (auto& c : *def) {
-              AnimationChannel ch;
-              if (!c.is_object() || !c.contains("kind") || !c["kind"].is_string() ||
-                  !animationKindFromName(c["kind"].get<std::string>(), &ch.kind)) {
-                p.fail("states", "a channel of '" + state.name +
-                                     "' needs a kind: pulse, bob, sway, wiggle or flicker");
+              if (!def->is_array()) {
+                p.fail("states", "channels of '" + state.name + "' must be a list");
                 break;
               }
-              ch.amplitude = c.value("amplitude", ch.amplitude);
-              ch.period = c.value("period", ch.period);
-              ch.phase = c.value("phase", ch.phase);
-              state.channels.push_back(ch);
+              for (auto& c : *def) {
+                AnimationChannel ch;
+                if (!c.is_object() || !c.contains("kind") || !c["kind"].is_string() ||
+                    !animationKindFromName(c["kind"].get<std::string>(), &ch.kind)) {
+                  p.fail("states", "a channel of '" + state.name +
+                                       "' needs a kind: pulse, bob, sway, wiggle or flicker");
+                  break;
+                }
+                ch.amplitude = c.value("amplitude", ch.amplitude);
+                ch.period = c.value("period", ch.period);
+                ch.phase = c.value("phase", ch.phase);
+                state.channels.push_back(ch);
+              }
+              a.states.push_back(std::move(state));
             }
-            a.states.push_back(std::move(state));
           }
         }
+        std::string initial;
+        p.string("state", initial);
+        bool en = true;
+        p.boolean("enabled", en);
+        a.setEnabled(en);
+        if (!initial.empty()) {
+          bool found = false;
+          for (auto& s : a.states) found |= s.name == initial;
+          if (!found)
+            p.fail("state", "no state '" + initial + "' among its states");
+          else
+            a.play(initial);
+        }
+      } else if (key == "particles") {
+        auto& e = o.add<ParticleEffect>();
+        p.picture(w, "picture", e.picture);
+        p.number("rate", e.rate);
+        p.integer("burst", e.burst);
+        p.number("duration", e.duration);
+        p.boolean("looping", e.looping);
+        p.number("lifetime", e.lifetime);
+        p.number("speed", e.speed);
+        p.number("speedJitter", e.speedJitter);
+        p.number("direction", e.direction);
+        p.number("spread", e.spread);
+        p.number("gravity", e.gravity);
+        p.vec2("area", e.area);
+        p.number("sizeStart", e.sizeStart);
+        p.number("sizeEnd", e.sizeEnd);
+        p.color("colorStart", e.colorStart);
+        p.color("colorEnd", e.colorEnd);
+        p.number("spin", e.spin);
+        p.boolean("playOnAwake", e.playOnAwake);
+        int seed = 1;
+        p.integer("seed", seed);
+        e.seed = static_cast<unsigned>(seed);
+        p.integer("order", e.drawOrder);
+        std::string layer;
+        p.string("layer", layer);
+        if (!layer.empty() && !drawLayerFromName(layer, &e.layer))
+          p.fail("layer", "unknown draw layer '" + layer + "'");
+      } else if (key == "audio") {
+        auto& a = o.add<AudioSource>();
+        p.clip(w, "clip", a.clip);
+        float vol = 1;
+        p.number("volume", vol);
+        a.setVolumeSilently(vol);
+        p.boolean("loop", a.loop);
+        p.boolean("playOnAwake", a.playOnAwake);
+        bool en = true;
+        p.boolean("enabled", en);
+        a.setEnabledSilently(en);
+      } else if (key == "image") {
+        auto& im = o.add<UIImage>();
+        p.picture(w, "picture", im.picture);
+        if (im.picture) im.rect.size = {im.picture->width(), im.picture->height()};
+        p.vec2("size", im.rect.size);
+        p.color("color", im.color);
+        std::string fill = "none";
+        p.string("fill", fill);
+        if (fill == "horizontal")
+          im.fill = UIImage::Fill::Horizontal;
+        else if (fill == "radial")
+          im.fill = UIImage::Fill::Radial;
+        else if (fill != "none")
+          p.fail("fill", "expected none, horizontal or radial");
+        float amount = 1;
+        p.number("fillAmount", amount);
+        im.setFillAmount(amount);
+        p.boolean("fillFromRight", im.fillFromRight);
+        p.boolean("raycastTarget", im.raycastTarget);
+      } else if (key == "text") {
+        auto& t = o.add<UIText>();
+        p.string("text", t.text);
+        p.color("color", t.color);
+        p.number("fontSize", t.fontSize);
+        p.boolean("bold", t.bold);
+        std::string align = "center";
+        p.string("align", align);
+        if (align == "left")
+          t.align = UIText::Align::Left;
+        else if (align == "right")
+          t.align = UIText::Align::Right;
+        else if (align != "center")
+          p.fail("align", "expected left, center or right");
+        t.rect.size = {4, t.fontSize * 1.4f};
+        p.vec2("size", t.rect.size);
+      } else if (key == "button") {
+        auto& b = o.add<UIButton>();
+        if (auto* im = o.get<UIImage>())
+          b.rect = im->rect;
+        else if (auto* sp = o.get<Sprite>(); sp && sp->picture)
+          b.rect.size = {sp->picture->width(), sp->picture->height()};
+        p.vec2("size", b.rect.size);
+        p.boolean("interactable", b.interactable);
+      } else if (key == "scrollbar") {
+        auto& s = o.add<ScrollBar>();
+        p.vec2("size", s.rect.size);
+        p.number("handleSize", s.handleSize);
+        float v = 0;
+        p.number("value", v);
+        s.setValue(v);
+      } else if (key == "scrollarea") {
+        auto& a = o.add<ScrollArea>();
+        p.vec2("size", a.rect.size);
+        p.number("contentWidth", a.contentWidth);
+        p.boolean("horizontal", a.horizontal);
+        std::string content, bar;
+        p.string("content", content);
+        p.string("scrollbar", bar);
+        ScrollArea* ap = &a;
+        std::string objName = o.name;
+        deferred_.push_back([this, ap, content, bar, file, objName](std::string* err) {
+          if (!content.empty()) {
+            ap->content = world_.find(content);
+            if (!ap->content) {
+              *err = where(file, objName, "scrollarea.content") + ": no object named '" + content +
+                     "'";
+              return false;
+            }
+          }
+          if (!bar.empty()) {
+            GameObject* b = world_.find(bar);
+            ap->scrollBar = b ? b->get<ScrollBar>() : nullptr;
+            if (!ap->scrollBar) {
+              *err = where(file, objName, "scrollarea.scrollbar") + ": no scroll bar named '" +
+                     bar + "'";
+              return false;
+            }
+          }
+          return true;
+        });
+      } else {
+        *error = where(file, o.name, key) + ": unknown component '" + key + "'";
+        return false;
       }
-      std::string initial;
-      p.string("state", initial);
-      bool en = true;
-      p.boolean("enabled", en);
-      a.setEnabled(en);
-      if (!initial.empty()) {
-        bool found = false;
-        for (auto& s : a.states) found |= s.name == initial;
-        if (!found)
-          p.fail("state", "no state '" + initial + "' among its states");
-        else
-          a.play(initial);
-      }
-    } else if (key == "particles") {
-      auto& e = o.add<ParticleEffect>();
-      p.picture(w, "picture", e.picture);
-      p.number("rate", e.rate);
-      p.integer("burst", e.burst);
-      p.number("duration", e.duration);
-      p.boolean("looping", e.looping);
-      p.number("lifetime", e.lifetime);
-      p.number("speed", e.speed);
-      p.number("speedJitter", e.speedJitter);
-      p.number("direction", e.direction);
-      p.number("spread", e.spread);
-      p.number("gravity", e.gravity);
-      p.vec2("area", e.area);
-      p.number("sizeStart", e.sizeStart);
-      p.number("sizeEnd", e.sizeEnd);
-      p.color("colorStart", e.colorStart);
-      p.color("colorEnd", e.colorEnd);
-      p.number("spin", e.spin);
-      p.boolean("playOnAwake", e.playOnAwake);
-      int seed = 1;
-      p.integer("seed", seed);
-      e.seed = static_cast<unsigned>(seed);
-      p.integer("order", e.drawOrder);
-      std::string layer;
-      p.string("layer", layer);
-      if (!layer.empty() && !drawLayerFromName(layer, &e.layer))
-        p.fail("layer", "unknown draw layer '" + layer + "'");
-    } else if (key == "audio") {
-      auto& a = o.add<AudioSource>();
-      p.clip(w, "clip", a.clip);
-      float vol = 1;
-      p.number("volume", vol);
-      a.setVolumeSilently(vol);
-      p.boolean("loop", a.loop);
-      p.boolean("playOnAwake", a.playOnAwake);
-      bool en = true;
-      p.boolean("enabled", en);
-      a.setEnabledSilently(en);
-    } else if (key == "image") {
-      auto& im = o.add<UIImage>();
-      p.picture(w, "picture", im.picture);
-      if (im.picture) im.rect.size = {im.picture->width(), im.picture->height()};
-      p.vec2("size", im.rect.size);
-      p.color("color", im.color);
-      std::string fill = "none";
-      p.string("fill", fill);
-      if (fill == "horizontal")
-        im.fill = UIImage::Fill::Horizontal;
-      else if (fill == "radial")
-        im.fill = UIImage::Fill::Radial;
-      else if (fill != "none")
-        p.fail("fill", "expected none, horizontal or radial");
-      float amount = 1;
-      p.number("fillAmount", amount);
-      im.setFillAmount(amount);
-      p.boolean("fillFromRight", im.fillFromRight);
-      p.boolean("raycastTarget", im.raycastTarget);
-    } else if (key == "text") {
-      auto& t = o.add<UIText>();
-      p.string("text", t.text);
-      p.color("color", t.color);
-      p.number("fontSize", t.fontSize);
-      p.boolean("bold", t.bold);
-      std::string align = "center";
-      p.string("align", align);
-      if (align == "left")
-        t.align = UIText::Align::Left;
-      else if (align == "right")
-        t.align = UIText::Align::Right;
-      else if (align != "center")
-        p.fail("align", "expected left, center or right");
-      t.rect.size = {4, t.fontSize * 1.4f};
-      p.vec2("size", t.rect.size);
-    } else if (key == "button") {
-      auto& b = o.add<UIButton>();
-      if (auto* im = o.get<UIImage>())
-        b.rect = im->rect;
-      else if (auto* sp = o.get<Sprite>(); sp && sp->picture)
-        b.rect.size = {sp->picture->width(), sp->picture->height()};
-      p.vec2("size", b.rect.size);
-      p.boolean("interactable", b.interactable);
-    } else if (key == "scrollbar") {
-      auto& s = o.add<ScrollBar>();
-      p.vec2("size", s.rect.size);
-      p.number("handleSize", s.handleSize);
-      float v = 0;
-      p.number("value", v);
-      s.setValue(v);
-    } else if (key == "scrollarea") {
-      auto& a = o.add<ScrollArea>();
-      p.vec2("size", a.rect.size);
-      p.number("contentWidth", a.contentWidth);
-      p.boolean("horizontal", a.horizontal);
-      std::string content, bar;
-      p.string("content", content);
-      p.string("scrollbar", bar);
-      ScrollArea* ap = &a;
-      std::string objName = o.name;
-      deferred_.push_back([this, ap, content, bar, file, objName](std::string* err) {
-        if (!content.empty()) {
-          ap->content = world_.find(content);
-          if (!ap->content) {
-            *err =
-                where(file, objName, "scrollarea.content") + ": no object named '" + content + "'";
-            return false;
-          }
-        }
-        if (!bar.empty()) {
-          GameObject* b = world_.find(bar);
-          ap->scrollBar = b ? b->get<ScrollBar>() : nullptr;
-          if (!ap->scrollBar) {
-            *err = where(file, objName, "scrollarea.scrollbar") + ": no scroll bar named '" + bar +
-                   "'";
-            return false;
-          }
-        }
-        return true;
-      });
-    } else {
-      *error = where(file, o.name, key) + ": unknown component '" + key + "'";
-      return false;
+      p.finish();
+      if (!p.ok()) return false;
     }
-    p.finish();
-    if (!p.ok()) return false;
   }
   return true;
 }

@@ -1,0 +1,15 @@
+// Each area of the game registers its own controller classes; install() calls them all.
+#pragma once
+
+namespace eng {
+class World;
+}
+
+namespace game {
+
+void installShell(eng::World& world);   // loading screen, fader, sound service, next button
+void installMenus(eng::World& world);   // splash, main menu and its prompts, dish selection
+void installMarket(eng::World& world);  // market shopping and vegetable cutting
+void installPots(eng::World& world);    // rice, daal, the serving table and the rate prompt
+
+}  // namespace game

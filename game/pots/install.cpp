@@ -1,0 +1,8 @@
+#include "engine/core/world.h"
+#include "game/areas.h"
+
+namespace game {
+
+void installPots(eng::World&) {}
+
+}  // namespace game
