@@ -137,9 +137,15 @@ TEST_F(RoutineTest, AwaitingATweenResumesInTheFrameItCompletes) {
   EXPECT_EQ(j.events, (Events{"arrived at 2@30"}));
 }
 
+// Touches nothing of the slid object once the wait is over: it may be gone.
+Routine slideThenGoOn(Journal* j, World* w, GameObject* o) {
+  co_await waitTween(w->tweens.move(o, {2, 0, 0}, 0.5f));
+  j->add("went on");
+}
+
 TEST_F(RoutineTest, AwaitingATweenWhoseTargetIsDestroyedGoesOn) {
   GameObject& cook = world.create("cook");
-  start(slideThenNote(&j, &world, &pan), &cook);
+  start(slideThenGoOn(&j, &world, &pan), &cook);
   frames(10);
   pan.destroy();
   frames(1);
