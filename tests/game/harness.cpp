@@ -1,0 +1,107 @@
+#include "tests/game/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace gametest {
+namespace fs = std::filesystem;
+
+std::string buildAssets() { return TADKA_BUILD_ASSETS; }
+
+std::string scratchDir() {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "any";
+  for (char& c : name)
+    if (c == '/') c = '_';
+  fs::path dir = fs::temp_directory_path() / ("tadka-test-" + std::to_string(::getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+Outcome play(const Scenario& s) {
+  const fs::path dir = scratchDir();
+  runner::Options o;
+  o.headless = true;
+  o.fps = s.fps;
+  o.start = s.start;
+  o.choice = s.choice;
+  o.seed = s.seed;
+  o.seconds = s.seconds;
+  o.offline = s.offline;
+  o.noServices = s.noServices;
+  o.assets = s.assets.empty() ? buildAssets() : s.assets;
+  o.prefs = (dir / "prefs.json").string();
+  {
+    std::ofstream p(o.prefs);
+    p << s.prefs.dump();
+  }
+  o.trace = (dir / "trace.jsonl").string();
+  if (!s.script.empty()) {
+    o.script = (dir / "script.txt").string();
+    std::ofstream f(o.script);
+    f << s.script;
+  }
+  Outcome r;
+  std::ostringstream out, err;
+  r.status = runner::run(o, out, err, s.install);
+  r.out = out.str();
+  r.err = err.str();
+  std::ifstream t(o.trace);
+  std::string line;
+  while (std::getline(t, line))
+    if (!line.empty()) r.trace.push_back(json::parse(line));
+  return r;
+}
+
+std::vector<json> Outcome::of(const std::string& type,
+                          const std::vector<std::pair<std::string, json>>& fields) const {
+  std::vector<json> out;
+  for (const json& l : trace) {
+    if (l.value("type", "") != type) continue;
+    bool all = true;
+    for (auto& [k, v] : fields)
+      if (!l.contains(k) || l[k] != v) all = false;
+    if (all) out.push_back(l);
+  }
+  return out;
+}
+
+json Outcome::state(const std::string& object) const {
+  auto s = of("state", {{"object", object}});
+  return s.empty() ? json() : s.front();
+}
+
+std::vector<json> Outcome::values(const std::string& field) const {
+  std::vector<json> out;
+  for (const json& l : of("value", {{"field", field}})) out.push_back(l["value"]);
+  return out;
+}
+
+json Outcome::value(const std::string& field) const {
+  auto v = values(field);
+  return v.empty() ? json() : v.back();
+}
+
+std::vector<long long> Outcome::logFrames(const std::string& text) const {
+  std::vector<long long> out;
+  for (const json& l : of("log", {{"text", text}})) out.push_back(l["frame"].get<long long>());
+  return out;
+}
+
+std::vector<std::string> Outcome::scenes() const {
+  std::vector<std::string> out;
+  for (const json& l : of("scene")) out.push_back(l["name"].get<std::string>());
+  return out;
+}
+
+std::vector<std::string> Outcome::logs(const std::string& level) const {
+  std::vector<std::string> out;
+  for (const json& l : of("log", {{"level", level}})) out.push_back(l["text"].get<std::string>());
+  return out;
+}
+
+}  // namespace gametest
