@@ -29,9 +29,11 @@ class Station : public eng::Controller {
   void start() final;
   void update() final;
 
-  void OnTouchBegin();
-  void OnTouchMoved();
-  void OnTouchEnded();
+  // The three pointer handlers; a station whose press or release differs wholesale (the market,
+  // the cutting board) overrides them, the others only the hooks below.
+  virtual void OnTouchBegin();
+  virtual void OnTouchMoved();
+  virtual void OnTouchEnded();
   void TaskComplete();
 
   const StationConfig& config() const { return config_; }
