@@ -6,10 +6,48 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace gametest {
 namespace fs = std::filesystem;
 
 std::string buildAssets() { return TADKA_BUILD_ASSETS; }
+
+namespace {
+// The test program's temporary folders go when it ends.
+struct TempRoots {
+  ~TempRoots() {
+    std::error_code ec;
+    for (const char* prefix : {"tadka-assets-", "tadka-test-"})
+      fs::remove_all(fs::temp_directory_path() / (prefix + std::to_string(::getpid())), ec);
+  }
+} tempRoots;
+
+void linkEach(const fs::path& from, const fs::path& into) {
+  for (const auto& e : fs::directory_iterator(from)) {
+    fs::path link = into / e.path().filename();
+    if (!fs::exists(fs::symlink_status(link))) fs::create_symlink(fs::canonical(e.path()), link);
+  }
+}
+}  // namespace
+
+std::string fixtureAssets() {
+  static const std::string dir = [] {
+    fs::path root = fs::temp_directory_path() / ("tadka-assets-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "art");
+    fs::create_directories(root / "scenes");
+    const fs::path build = buildAssets();
+    const fs::path fixtures = TADKA_TEST_FIXTURES;
+    linkEach(build / "art", root / "art");
+    linkEach(fixtures / "art", root / "art");
+    linkEach(build / "scenes", root / "scenes");
+    linkEach(fixtures.parent_path() / "game" / "fixtures" / "scenes", root / "scenes");
+    fs::create_symlink(fs::canonical(build / "sounds"), root / "sounds");
+    return root.string();
+  }();
+  return dir;
+}
 
 std::string scratchDir() {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -58,7 +96,7 @@ Outcome play(const Scenario& s) {
 }
 
 std::vector<json> Outcome::of(const std::string& type,
-                          const std::vector<std::pair<std::string, json>>& fields) const {
+                              const std::vector<std::pair<std::string, json>>& fields) const {
   std::vector<json> out;
   for (const json& l : trace) {
     if (l.value("type", "") != type) continue;

@@ -55,6 +55,9 @@ Outcome play(const Scenario& scenario);
 
 // The build's assets folder (scenes, art, generated sounds).
 std::string buildAssets();
+// The build's assets with the test fixtures beside them: fixture pictures (tests/fixtures/art)
+// and fixture scenes (tests/game/fixtures/scenes). Made once per test program.
+std::string fixtureAssets();
 // A folder for this test's own files, created empty.
 std::string scratchDir();
 
