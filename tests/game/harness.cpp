@@ -49,19 +49,20 @@ std::string fixtureAssets() {
   return dir;
 }
 
-std::string scratchDir() {
+std::string scratchDir(const std::string& sub) {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "any";
   for (char& c : name)
     if (c == '/') c = '_';
-  fs::path dir = fs::temp_directory_path() / ("tadka-test-" + std::to_string(::getpid())) / name;
+  fs::path dir =
+      fs::temp_directory_path() / ("tadka-test-" + std::to_string(::getpid())) / name / sub;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();
 }
 
 Outcome play(const Scenario& s) {
-  const fs::path dir = scratchDir();
+  const fs::path dir = scratchDir("run");
   runner::Options o;
   o.headless = true;
   o.fps = s.fps;

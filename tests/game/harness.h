@@ -58,7 +58,7 @@ std::string buildAssets();
 // The build's assets with the test fixtures beside them: fixture pictures (tests/fixtures/art)
 // and fixture scenes (tests/game/fixtures/scenes). Made once per test program.
 std::string fixtureAssets();
-// A folder for this test's own files, created empty.
-std::string scratchDir();
+// A folder of this test's own, created empty (a run uses "run").
+std::string scratchDir(const std::string& sub);
 
 }  // namespace gametest
