@@ -130,30 +130,26 @@ class FieldLookup final : public eng::Fields {
   void vectors(std::string_view n, std::vector<Vec3>& v, eng::Access) override {
     list(n, v, [](eng::JsonWriter& w, Vec3 p) { w.vec3(p); });
   }
-  void clip(std::string_view n, const eng::AudioClip*& v, eng::Access) override {
-    if (n != name_) return;
-    found = true;
-    std::string s;
-    eng::JsonWriter w(s);
-    v ? w.str(v->name) : w.null();
-    json = s;
-  }
+  void clip(std::string_view n, const eng::AudioClip*& v, eng::Access) override { named(n, v); }
   void clips(std::string_view n, std::vector<const eng::AudioClip*>& v, eng::Access) override {
     list(n, v, [](eng::JsonWriter& w, const eng::AudioClip* c) { c ? w.str(c->name) : w.null(); });
   }
-  void picture(std::string_view n, const eng::Picture*& v, eng::Access) override {
-    if (n != name_) return;
-    found = true;
-    std::string s;
-    eng::JsonWriter w(s);
-    v ? w.str(v->name) : w.null();
-    json = s;
-  }
+  void picture(std::string_view n, const eng::Picture*& v, eng::Access) override { named(n, v); }
   void pictures(std::string_view n, std::vector<const eng::Picture*>& v, eng::Access) override {
     list(n, v, [](eng::JsonWriter& w, const eng::Picture* p) { p ? w.str(p->name) : w.null(); });
   }
 
  private:
+  // A clip or a picture dumps as its name.
+  template <typename T>
+  void named(std::string_view n, const T* v) {
+    if (n != name_) return;
+    found = true;
+    std::string s;
+    eng::JsonWriter w(s);
+    v ? w.str(v->name) : w.null();
+    json = s;
+  }
   std::string name_;
   int index_;
 };

@@ -552,7 +552,10 @@ class SdlAudioVoices : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    dir_ = fs::path(::testing::TempDir()) / "sdl_audio";
+    // A folder per test: ctest runs them side by side.
+    dir_ =
+        fs::path(::testing::TempDir()) /
+        ("sdl_audio_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
     wav_ = dir_ / "tone.wav";
     writeWav(wav_);

@@ -96,6 +96,20 @@ Outcome play(const Scenario& s) {
   return r;
 }
 
+Outcome playFixture(const std::string& scene, const std::string& script,
+                    runner::InstallHook install, unsigned seed) {
+  Scenario s;
+  s.start = scene;
+  s.noServices = true;
+  s.seed = seed;
+  s.assets = fixtureAssets();
+  s.install = std::move(install);
+  s.script = script;
+  Outcome r = play(s);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r;
+}
+
 std::vector<json> Outcome::of(const std::string& type,
                               const std::vector<std::pair<std::string, json>>& fields) const {
   std::vector<json> out;

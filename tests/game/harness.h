@@ -58,6 +58,9 @@ std::string buildAssets();
 // The build's assets with the test fixtures beside them: fixture pictures (tests/fixtures/art)
 // and fixture scenes (tests/game/fixtures/scenes). Made once per test program.
 std::string fixtureAssets();
+// Runs a fixture scene (from fixtureAssets) without the persistent services.
+Outcome playFixture(const std::string& scene, const std::string& script,
+                    runner::InstallHook install, unsigned seed = 1);
 // A folder of this test's own, created empty (a run uses "run").
 std::string scratchDir(const std::string& sub);
 

@@ -24,15 +24,7 @@ constexpr const char* kFinish =
     "release\ntap -3 2\nwait 1.1\n";
 
 Outcome playFixture(const std::string& scene, const std::string& script) {
-  Scenario s;
-  s.start = scene;
-  s.noServices = true;
-  s.assets = gametest::fixtureAssets();
-  s.install = gametest::installTestStation;
-  s.script = script;
-  Outcome r = gametest::play(s);
-  EXPECT_EQ(r.status, 0) << r.err;
-  return r;
+  return gametest::playFixture(scene, script, gametest::installTestStation);
 }
 
 TEST(ScreenFader, ClearsInAboutOneAndAQuarterSecondsAndTurnsOpaqueAgain) {

@@ -12,7 +12,6 @@ namespace {
 
 using gametest::json;
 using gametest::Outcome;
-using gametest::Scenario;
 
 // The fixture's layout: the pot's bounds are [-2, 0] x [-2, 0]; the jug (1 x 1) rests at
 // (2, -1); the spoon's collider (1 x 1) at (3, 1); the switch at (-3, 2).
@@ -22,18 +21,7 @@ constexpr const char* kPoured = "wait 1.1\ntap -3 2\npress 2 -1\nmove 0.4 -1\nre
 
 Outcome playStation(const std::string& script, unsigned seed = 1,
                     const std::string& scene = "TestStation") {
-  Scenario s;
-  s.start = scene;
-  s.noServices = true;
-  s.seed = seed;
-  s.assets = gametest::fixtureAssets();
-  s.install = gametest::installTestStation;
-  s.script = script;
-  Outcome r = gametest::play(s);
-  EXPECT_EQ(r.status, 0) << r.err;
-  if (getenv("DUMP_TRACE"))
-    for (auto& l : r.trace) std::cerr << l.dump() << "\n";
-  return r;
+  return gametest::playFixture(scene, script, gametest::installTestStation, seed);
 }
 
 struct PressCase {
