@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -202,6 +204,20 @@ class Session {
   Vec3 a_, b_;
   Vec3 lastPoint_;
   bool prevHeld_ = false;
+  bool firstFrameShown_ = false;
+  // For the start-up benchmark: the monotonic time of the first presented frame, written to
+  // the file TADKA_FIRST_FRAME_FILE names.
+  void noteFirstFrame() {
+    firstFrameShown_ = true;
+    const char* file = std::getenv("TADKA_FIRST_FRAME_FILE");
+    if (!file || !*file) return;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    if (std::FILE* f = std::fopen(file, "w")) {
+      std::fprintf(f, "%.6f\n", static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9);
+      std::fclose(f);
+    }
+  }
   std::unique_ptr<eng::SdlWindow> window_;
   std::unique_ptr<eng::SdlRenderer> offscreen_;
   std::unique_ptr<eng::SdlAudio> audio_;
@@ -653,6 +669,7 @@ int Session::run() {
     if (window_) {
       draw_->build(world_, list_);
       window_->renderer().render(list_);
+      if (!firstFrameShown_) noteFirstFrame();
     }
   }
   if (!opt_.screenshot.empty() && !saveShot(opt_.screenshot))

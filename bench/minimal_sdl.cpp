@@ -1,6 +1,10 @@
 // Opens a 1200x800 window, presents one frame and exits: what start-up costs with nothing in it.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* w = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1200,
@@ -12,6 +16,14 @@ int main(int, char**) {
   SDL_SetRenderDrawColor(r, 251, 238, 219, 255);
   SDL_RenderClear(r);
   SDL_RenderPresent(r);
+  if (const char* file = std::getenv("TADKA_FIRST_FRAME_FILE"); file && *file) {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    if (std::FILE* f = std::fopen(file, "w")) {
+      std::fprintf(f, "%.6f\n", static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9);
+      std::fclose(f);
+    }
+  }
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(w);
   SDL_Quit();

@@ -5,7 +5,10 @@
 
 Both open a 1200x800 window under a private Xvfb server, present one frame and exit; the game
 starts in the playground (scenes, pictures and fonts loaded, one frame drawn). Prints the
-median wall time and peak memory (max RSS) of each and their ratio / difference."""
+median time from start to the first presented frame, the median whole run (with tear-down) and
+the peak memory (max RSS) of each, and their ratio / difference. The first run of the game
+rasterises its pictures; later runs find them in the picture cache, as a player's second start
+does."""
 
 import os
 import shutil
@@ -15,14 +18,21 @@ import sys
 import time
 
 
-def measure(cmd, env):
-    t0 = time.perf_counter()
+def measure(cmd, env, stamp):
+    """Start to first presented frame (each program writes the monotonic time of its first
+    present to TADKA_FIRST_FRAME_FILE), the whole run, and the peak memory."""
+    if os.path.exists(stamp):
+        os.remove(stamp)
+    env = dict(env, TADKA_FIRST_FRAME_FILE=stamp)
+    t0 = time.monotonic()
     p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(p.pid, 0)
-    elapsed = time.perf_counter() - t0
+    whole = time.monotonic() - t0
     if os.waitstatus_to_exitcode(status) != 0:
         raise SystemExit(f"{cmd[0]} failed with status {status}")
-    return elapsed, usage.ru_maxrss / 1024.0  # MB
+    with open(stamp) as f:
+        first = float(f.read()) - t0
+    return first, whole, usage.ru_maxrss / 1024.0  # MB
 
 
 def main():
@@ -44,14 +54,17 @@ def main():
         game = [os.path.join(build, "tadka"), "--start", "playground", "--frames", "1", "--prefs", prefs]
         minimal = [os.path.join(build, "bench", "minimal_sdl")]
         results = {"minimal": [], "game": []}
+        stamp = os.path.join(build, "bench-first-frame.txt")
         for _ in range(runs):
-            results["minimal"].append(measure(minimal, env))
-            results["game"].append(measure(game, env))
-        med = {k: (statistics.median(t for t, _ in v), max(m for _, m in v)) for k, v in results.items()}
-        for k, (t, m) in med.items():
-            print(f"{k:8s} start to first frame {t * 1000:7.1f} ms   peak memory {m:6.1f} MB")
+            results["minimal"].append(measure(minimal, env, stamp))
+            results["game"].append(measure(game, env, stamp))
+        med = {k: (statistics.median(f for f, _, _ in v), statistics.median(w for _, w, _ in v),
+                   max(m for _, _, m in v)) for k, v in results.items()}
+        for k, (t, w, m) in med.items():
+            print(f"{k:8s} start to first frame {t * 1000:7.1f} ms   whole run {w * 1000:7.1f} ms"
+                  f"   peak memory {m:6.1f} MB")
         ratio = med["game"][0] / med["minimal"][0]
-        extra = med["game"][1] - med["minimal"][1]
+        extra = med["game"][2] - med["minimal"][2]
         print(f"game / minimal time: {ratio:.2f}x (goal <= 1.5x)   extra memory: {extra:.1f} MB (goal <= 40 MB)")
     finally:
         xvfb.terminate()

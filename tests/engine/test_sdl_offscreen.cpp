@@ -277,6 +277,43 @@ TEST_F(SdlOffscreen, FontDirectoryFromTheEnvironmentComesFirst) {
     unsetenv("TADKA_FONT_DIR");
 }
 
+// Rasters kept on disk between runs: reused for the same drawing and size, never for an edited
+// drawing, and a torn file is drawn afresh.
+TEST(SdlRasterise, TheDiskCacheServesOnlyTheSameDrawingAtTheSameSize) {
+  fs::path dir = fs::path(::testing::TempDir()) / "sdl_picture_cache";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "cache");
+  setenv("TADKA_CACHE_DIR", (dir / "cache").c_str(), 1);
+  fs::path svg = dir / "quarters.svg";
+  std::ofstream(svg) << kQuartersSvg;
+  auto draw = [&](int w, int h) {
+    fs::path png = dir / "out.png";
+    EXPECT_TRUE(eng::rasteriseSvgToPng(svg.string(), w, h, png.string()));
+    Png out(png);
+    EXPECT_TRUE(out.ok());
+    return out.ok() ? out.at(w / 4, h / 4) : Rgb{};
+  };
+  auto cached = [&] {
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(dir / "cache")) files.push_back(e.path());
+    return files;
+  };
+  Rgb first = draw(40, 40);
+  ASSERT_EQ(cached().size(), 1u);
+  EXPECT_TRUE(near(draw(40, 40), first, 0));  // from the cache
+  EXPECT_EQ(cached().size(), 1u);
+  draw(20, 20);
+  EXPECT_EQ(cached().size(), 2u);  // another size, another raster
+  std::string edited = kQuartersSvg;
+  edited.replace(edited.find("#ffff00"), 7, "#0000ff");
+  std::ofstream(svg, std::ios::trunc) << edited;
+  EXPECT_TRUE(near(draw(40, 40), {0, 0, 255}, 12)) << "an edited drawing is drawn anew";
+  for (const fs::path& f : cached()) fs::resize_file(f, 20);  // torn files
+  EXPECT_TRUE(near(draw(40, 40), {0, 0, 255}, 12));
+  unsetenv("TADKA_CACHE_DIR");
+  fs::remove_all(dir);
+}
+
 TEST(SdlRasterise, SvgToPngHasTheAskedSizeEvenForAnotherShape) {
   fs::path dir = fs::path(::testing::TempDir()) / "sdl_rasterise";
   fs::create_directories(dir);

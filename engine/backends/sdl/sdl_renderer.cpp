@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -60,30 +62,102 @@ bool looksDrawable(const char* data, size_t size) {
 // The vector rasteriser scales uniformly, fitting inside the box. When the box has another
 // shape than the drawing, rasterise to cover it instead and squeeze the long side down:
 // shrinking stays sharp where stretching a smaller raster would blur.
-SDL_Surface* loadSvg(const std::string& path, int w, int h) {
-  size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  if (!data) return nullptr;
-  SDL_Surface* s = nullptr;
-  if (looksDrawable(static_cast<const char*>(data), size)) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (s && (s->w < w - 1 || s->h < h - 1)) {
-      bool widthShort = s->w < w - 1;
-      SDL_FreeSurface(s);
-      SDL_RWseek(rw, 0, RW_SEEK_SET);
-      s = widthShort ? IMG_LoadSizedSVG_RW(rw, w, 0) : IMG_LoadSizedSVG_RW(rw, 0, h);
-    }
-    if (rw) SDL_RWclose(rw);
+SDL_Surface* rasteriseSvg(const void* data, size_t size, int w, int h) {
+  if (!looksDrawable(static_cast<const char*>(data), size)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) return nullptr;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  if (s && (s->w < w - 1 || s->h < h - 1)) {
+    bool widthShort = s->w < w - 1;
+    SDL_FreeSurface(s);
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    s = widthShort ? IMG_LoadSizedSVG_RW(rw, w, 0) : IMG_LoadSizedSVG_RW(rw, 0, h);
   }
-  SDL_free(data);
+  SDL_RWclose(rw);
   return s;
+}
+
+// Rasterised drawings are kept on disk between runs, named by a hash of the drawing's bytes
+// and the pixel size, so an edited picture never shows stale. TADKA_CACHE_DIR names the folder
+// (empty: no cache); by default it is the user's cache folder.
+std::string pictureCacheDir() {
+  if (const char* d = std::getenv("TADKA_CACHE_DIR")) return d;
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x)
+    return std::string(x) + "/tadka-kitchen/pictures";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.cache/tadka-kitchen/pictures";
+  return {};
+}
+
+constexpr char kCacheMagic[8] = {'T', 'K', 'P', 'X', '0', '0', '0', '1'};
+
+std::string cacheFile(const std::string& dir, const void* data, size_t size, int w, int h) {
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&hash](const unsigned char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+  };
+  mix(static_cast<const unsigned char*>(data), size);
+  const int dims[2] = {w, h};
+  mix(reinterpret_cast<const unsigned char*>(dims), sizeof dims);
+  char name[40];
+  std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(hash));
+  return dir + "/" + name;
+}
+
+// A cached raster of exactly w x h, or null (missing, torn or of another size).
+SDL_Surface* readCached(const std::string& file, int w, int h) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return nullptr;
+  char magic[8];
+  std::int32_t dims[2];
+  SDL_Surface* s = nullptr;
+  if (std::fread(magic, 1, 8, f) == 8 && std::memcmp(magic, kCacheMagic, 8) == 0 &&
+      std::fread(dims, sizeof dims, 1, f) == 1 && dims[0] == w && dims[1] == h) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; s && y < h; ++y) {
+      auto* row = static_cast<unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+      if (std::fread(row, 4, static_cast<size_t>(w), f) != static_cast<size_t>(w)) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+      }
+    }
+  }
+  std::fclose(f);
+  return s;
+}
+
+// Written beside its place and renamed, so a reader never meets half a file.
+void writeCached(const std::string& dir, const std::string& file, SDL_Surface* s) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::string tmp = file + ".partial";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return;
+  const std::int32_t dims[2] = {s->w, s->h};
+  bool ok = std::fwrite(kCacheMagic, 1, 8, f) == 8 && std::fwrite(dims, sizeof dims, 1, f) == 1;
+  for (int y = 0; ok && y < s->h; ++y) {
+    auto* row = static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    ok = std::fwrite(row, 4, static_cast<size_t>(s->w), f) == static_cast<size_t>(s->w);
+  }
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) std::remove(tmp.c_str());
 }
 
 SDL_Surface* loadPictureSurface(const std::string& path, int w, int h) {
   if (w <= 0 || h <= 0) return nullptr;
-  SDL_Surface* s = endsWithSvg(path) ? loadSvg(path, w, h) : IMG_Load(path.c_str());
-  return toExactRgba(s, w, h);
+  if (!endsWithSvg(path)) return toExactRgba(IMG_Load(path.c_str()), w, h);
+  size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  if (!data) return nullptr;
+  const std::string dir = pictureCacheDir();
+  const std::string file = dir.empty() ? std::string() : cacheFile(dir, data, size, w, h);
+  SDL_Surface* s = file.empty() ? nullptr : readCached(file, w, h);
+  if (!s) {
+    s = toExactRgba(rasteriseSvg(data, size, w, h), w, h);
+    if (s && !file.empty()) writeCached(dir, file, s);
+  }
+  SDL_free(data);
+  return s;
 }
 
 // Writes beside the target and renames, so a failed save leaves no half-written file.
