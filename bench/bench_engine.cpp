@@ -103,21 +103,31 @@ void BM_LoadScene200(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene200)->Unit(benchmark::kMillisecond);
 
-// SDL_image rasterising a 200x200 picture (the pot's drawing), as the first draw of a scene does.
+// A picture of about 200x200 pixels (the pot, 240x160 at its own shape) made ready to draw:
+// rasterised by SDL_image, as the first start does (range 0), or read back from the picture cache,
+// as later starts do (1).
 void BM_RasteriseSvg200(benchmark::State& state) {
+  const bool cached = state.range(0) == 1;
+  fs::path cache = fs::temp_directory_path() / "tadka-bench-picture-cache";
+  fs::remove_all(cache);
+  setenv("TADKA_CACHE_DIR", cached ? cache.c_str() : "", 1);
   auto r = eng::SdlRenderer::offscreen(1200, 800);
   if (!r) {
     state.SkipWithError("no offscreen renderer");
     return;
   }
   std::string path = (fs::path(TADKA_BUILD_ASSETS) / "art" / "pot.svg").string();
+  if (cached) r->releaseTexture(r->loadPicture(path, 240, 160));
   for (auto _ : state) {
-    eng::TextureId t = r->loadPicture(path, 200, 200);
+    eng::TextureId t = r->loadPicture(path, 240, 160);
     benchmark::DoNotOptimize(t);
     r->releaseTexture(t);
   }
+  state.SetLabel(cached ? "from the picture cache" : "rasterised");
+  unsetenv("TADKA_CACHE_DIR");
+  fs::remove_all(cache);
 }
-BENCHMARK(BM_RasteriseSvg200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasteriseSvg200)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Drawing the playground once its pictures are cached: building the list only.
 void BM_PlaygroundDrawList(benchmark::State& state) {
