@@ -194,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad_scene_include.json",
                 {"bad_scene_include.json", "include", "no_such_group.json", "not found"}},
         // The column is the closing brace after the trailing comma on line 3.
+        BadCase{"bad_state.json", {"bad_state.json", "'jar'", "animation.states", "'Jelly'"}},
         BadCase{"bad_syntax.json", {"bad_syntax.json:3:40:", "syntax error"}}),
     [](const testing::TestParamInfo<BadCase>& i) {
       std::string n = i.param.file;
