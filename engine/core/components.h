@@ -155,6 +155,9 @@ class AudioSource final : public Component {
   void setEnabledSilently(bool e) { enabled_ = e; }
 
  private:
+  friend class World;
+  // Ends its own voices, without a line: its object is going.
+  void silence();
   float volume_ = 1;
   VoiceId voice_ = -1;
   std::vector<VoiceId> oneShots_;

@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -24,6 +25,12 @@ std::string where(const std::string& file, const std::string& object, const std:
 }
 
 bool isNumber(const json& v) { return v.is_number(); }
+
+// An object's name for messages; empty when it has none (or not a string).
+std::string nameOf(const json& o) {
+  auto it = o.find("name");
+  return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 bool readVec(const json& v, Vec3* out, bool allow2 = true) {
   if (v.is_number()) {
@@ -433,12 +440,15 @@ bool SceneLoader::resolveIncludes(json& objects, const std::string& file, int de
         return false;
       }
       if (!inc->is_string()) {
-        *error = where("scenes/" + file, o.value("name", ""), "include") + ": expected a file name";
+        *error = where("scenes/" + file, nameOf(o), "include") + ": expected a file name";
         return false;
       }
       std::string incFile = inc->get<std::string>();
       auto base = readJson(incFile, error);
-      if (!base) return false;
+      if (!base) {
+        *error = where("scenes/" + file, nameOf(o), "include") + ": " + *error;
+        return false;
+      }
       if (!base->is_object()) {
         *error = "scenes/" + incFile + ": an included object must be a JSON object";
         return false;
@@ -451,6 +461,9 @@ bool SceneLoader::resolveIncludes(json& objects, const std::string& file, int de
       json merged = arr[0];
       mergeObject(merged, patch);
       o = std::move(merged);
+      // Children the override adds may be includes of their own.
+      if (auto ch = o.find("children"); ch != o.end())
+        if (!resolveIncludes(*ch, file, depth + 1, error)) return false;
       continue;
     }
     if (!o.contains(kFileKey)) o[kFileKey] = "scenes/" + file;
@@ -486,7 +499,10 @@ std::optional<json> SceneLoader::parse(const std::string& file, std::string* err
         return std::nullopt;
       }
       auto part = readJson(f.get<std::string>(), error);
-      if (!part) return std::nullopt;
+      if (!part) {
+        *error = "scenes/" + file + ": include: " + *error;
+        return std::nullopt;
+      }
       json list = part->is_array() ? *part : part->value("objects", json::array());
       if (!resolveIncludes(list, f.get<std::string>(), 1, error)) return std::nullopt;
       for (auto& o : list) objects.push_back(o);
@@ -510,8 +526,22 @@ bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::strin
   static const std::set<std::string> objectKeys = {"name",     "active",      "keep",
                                                    "position", "rotation",    "scale",
                                                    "children", "controllers", kFileKey};
+  // Built in a fixed order, not the file's: a collider or a button sizes itself from the
+  // sprite or image before it.
+  static const char* const kOrder[] = {"sprite",    "collider",  "animation", "particles",
+                                       "audio",     "image",     "text",      "button",
+                                       "scrollbar", "scrollarea"};
   for (auto& [key, entry] : j.items()) {
-    if (objectKeys.count(key)) continue;
+    if (objectKeys.count(key) ||
+        std::find(std::begin(kOrder), std::end(kOrder), key) != std::end(kOrder))
+      continue;
+    *error = where(file, o.name, key) + ": unknown component '" + key + "'";
+    return false;
+  }
+  for (const std::string key : kOrder) {
+    auto found = j.find(key);
+    if (found == j.end()) continue;
+    const json& entry = *found;
     // A list gives the object several components of one kind, in order.
     const bool several = entry.is_array();
     const size_t count = several ? entry.size() : 1;
@@ -579,9 +609,21 @@ bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::strin
                                        "' needs a kind: pulse, bob, sway, wiggle or flicker");
                   break;
                 }
-                ch.amplitude = c.value("amplitude", ch.amplitude);
-                ch.period = c.value("period", ch.period);
-                ch.phase = c.value("phase", ch.phase);
+                bool numbers = true;
+                for (auto [k, v] :
+                     {std::pair{"amplitude", &ch.amplitude}, std::pair{"period", &ch.period},
+                      std::pair{"phase", &ch.phase}}) {
+                  auto it = c.find(k);
+                  if (it == c.end()) continue;
+                  if (!it->is_number()) {
+                    p.fail("states", "the " + std::string(k) + " of a channel of '" + state.name +
+                                         "' must be a number");
+                    numbers = false;
+                    break;
+                  }
+                  *v = it->get<float>();
+                }
+                if (!numbers) break;
                 state.channels.push_back(ch);
               }
               a.states.push_back(std::move(state));
@@ -720,9 +762,6 @@ bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::strin
           }
           return true;
         });
-      } else {
-        *error = where(file, o.name, key) + ": unknown component '" + key + "'";
-        return false;
       }
       p.finish();
       if (!p.ok()) return false;

@@ -1,0 +1,317 @@
+// Platform services: the preferences file (atomic, robust to bad files and unwritable places),
+// web addresses, quitting, random numbers, the log and the trace line format.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/services.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::vector<json> lines(const std::ostringstream& out) {
+  std::vector<json> v;
+  std::istringstream in(out.str());
+  std::string l;
+  while (std::getline(in, l)) v.push_back(json::parse(l));
+  return v;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ServicesTest : public testing::Test {
+ protected:
+  ServicesTest() {
+    dir =
+        fs::temp_directory_path() / ("tadka-services-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    trace.open(&out);
+  }
+  ~ServicesTest() override { fs::remove_all(dir); }
+  std::vector<std::string> logOf(const std::string& level) const {
+    std::vector<std::string> v;
+    for (auto& l : lines(out))
+      if (l["type"] == "log" && l["level"] == level) v.push_back(l["text"]);
+    return v;
+  }
+
+  fs::path dir;
+  std::ostringstream out;
+  Trace trace;
+  Log log{trace};
+  Preferences prefs{log, trace};
+  Platform platform{log, trace};
+};
+
+// ---- preferences ----
+
+TEST_F(ServicesTest, PreferencesStoreIntsInAJsonFileThatANewRunReadsBack) {
+  const fs::path file = dir / "sub" / "prefs.json";
+  prefs.open(file.string());
+  EXPECT_EQ(prefs.getInt("Consent", 7), 7);  // absent file: defaults
+  EXPECT_FALSE(prefs.hasKey("Consent"));
+  prefs.setInt("Consent", 1);
+  prefs.setInt("IsWeRated", -3);
+  prefs.setInt("Consent", 0);
+  EXPECT_EQ(json::parse(readFile(file)), (json{{"Consent", 0}, {"IsWeRated", -3}}));
+
+  Trace t2;
+  Log l2{t2};
+  Preferences again{l2, t2};
+  again.open(file.string());
+  EXPECT_EQ(again.getInt("Consent", 5), 0);
+  EXPECT_EQ(again.getInt("IsWeRated"), -3);
+  EXPECT_TRUE(again.hasKey("Consent"));
+
+  std::vector<std::pair<std::string, int>> traced;
+  for (auto& l : lines(out))
+    if (l["type"] == "prefs") traced.emplace_back(l["key"], l["value"]);
+  EXPECT_EQ(traced, (std::vector<std::pair<std::string, int>>{
+                        {"Consent", 1}, {"IsWeRated", -3}, {"Consent", 0}}));
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
+TEST_F(ServicesTest, AWriteReplacesTheFileWholeAtTheRenameNeverHalfway) {
+  const fs::path file = dir / "prefs.json";
+  prefs.open(file.string());
+  prefs.setInt("Video1", 1);
+  const std::string before = readFile(file);
+  bool checked = false;
+  prefs.beforeRename = [&] {
+    checked = true;
+    EXPECT_EQ(readFile(file), before) << "the old file is untouched until the rename";
+    EXPECT_EQ(json::parse(readFile(file.string() + ".tmp")), (json{{"Video1", 1}, {"Video2", 1}}));
+  };
+  prefs.setInt("Video2", 1);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(json::parse(readFile(file)), (json{{"Video1", 1}, {"Video2", 1}}));
+}
+
+TEST_F(ServicesTest, AnUnreadableFileGivesDefaultsAWarningAndIsKeptAside) {
+  struct Case {
+    const char* what;
+    const char* text;
+  };
+  const Case cases[] = {{"broken json", "{\"Consent\": 1,"},
+                        {"not an object", "[1, 2]"},
+                        {"binary", "\x89PNG\r\n\x1a\n"}};
+  const fs::path file = dir / "prefs.json";
+  int n = 0;
+  for (const Case& c : cases) {
+    {
+      std::ofstream f(file, std::ios::binary);
+      f << c.text;
+    }
+    prefs.open(file.string());
+    EXPECT_EQ(prefs.getInt("Consent", 9), 9) << c.what;
+    ++n;
+    ASSERT_EQ(logOf("warning").size(), static_cast<size_t>(n)) << c.what;
+    const std::string aside =
+        file.string() + ".corrupt" + (n == 1 ? std::string() : std::to_string(n - 1));
+    EXPECT_EQ(readFile(aside), c.text) << c.what << ": kept as it was, never overwritten";
+    EXPECT_FALSE(fs::exists(file)) << c.what;
+    prefs.setInt("Consent", 1);  // a fresh file is written beside it
+    EXPECT_EQ(json::parse(readFile(file)), (json{{"Consent", 1}}));
+    fs::remove(file);
+  }
+}
+
+TEST_F(ServicesTest, ValuesThatAreNotWholeNumbersAreIgnored) {
+  const fs::path file = dir / "prefs.json";
+  {
+    std::ofstream f(file);
+    f << R"({"Consent": 1, "Video1": "yes", "Video2": 2.5, "IsWeRated": true})";
+  }
+  prefs.open(file.string());
+  EXPECT_EQ(prefs.getInt("Consent"), 1);
+  for (const char* key : {"Video1", "Video2", "IsWeRated"}) EXPECT_FALSE(prefs.hasKey(key)) << key;
+  EXPECT_TRUE(logOf("warning").empty());
+}
+
+TEST_F(ServicesTest, AnUnwritablePlaceKeepsValuesInMemoryWithOneWarning) {
+  const fs::path blocker = dir / "not_a_dir";
+  { std::ofstream(blocker) << "x"; }
+  prefs.open((blocker / "prefs.json").string());
+  prefs.setInt("Consent", 1);
+  prefs.setInt("ConsentSet", 1);
+  EXPECT_EQ(prefs.getInt("Consent"), 1);
+  EXPECT_EQ(prefs.getInt("ConsentSet"), 1);
+  EXPECT_EQ(logOf("warning").size(), 1u);
+  EXPECT_EQ(readFile(blocker), "x");
+}
+
+TEST_F(ServicesTest, AnEmptyPathKeepsPreferencesInMemoryOnly) {
+  prefs.open("");
+  prefs.setInt("Consent", 1);
+  EXPECT_EQ(prefs.getInt("Consent"), 1);
+  EXPECT_TRUE(logOf("warning").empty());
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// ---- platform ----
+
+TEST(Platform, OnlyWebAndStoreAddressesWithoutSpacesOrControlsAreSafe) {
+  struct Case {
+    const char* url;
+    bool safe;
+  };
+  const Case cases[] = {
+      {"https://example.com/page?a=1&b=2", true},
+      {"http://example.com", true},
+      {"HTTPS://EXAMPLE.COM", true},
+      {"market://details?id=com.tadkakitchen.cooking", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.com", false},
+      {"https//example.com", false},
+      {"", false},
+      {" https://example.com", false},
+      {"https://example.com/a b", false},
+      {"https://example.com/;rm -rf ~", false},
+      {"https://example.com/\nls", false},
+      {"https://example.com/\x7f", false},
+      {"mailto:chef@example.com", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isSafeUrl(c.url), c.safe) << c.url;
+}
+
+TEST_F(ServicesTest, OpeningAnAddressTracesSafeOnesAndRefusesTheRest) {
+  EXPECT_TRUE(platform.openUrl("https://example.com/menu"));
+  EXPECT_FALSE(platform.openUrl("file:///etc/passwd"));
+  std::vector<std::string> urls;
+  for (auto& l : lines(out))
+    if (l["type"] == "url") urls.push_back(l["url"]);
+  EXPECT_EQ(urls, (std::vector<std::string>{"https://example.com/menu"}));
+  ASSERT_EQ(logOf("warning").size(), 1u);
+}
+
+TEST_F(ServicesTest, TheStorePageCarriesThePackageIdentifierPercentEncoded) {
+  struct Case {
+    const char* id;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"com.tadkakitchen.cooking", "market://details?id=com.tadkakitchen.cooking"},
+      {"com.a_b-c~d", "market://details?id=com.a_b-c~d"},
+      {"com.x y&z=1", "market://details?id=com.x%20y%26z%3D1"},
+      {"a/b?c#d%", "market://details?id=a%2Fb%3Fc%23d%25"},
+      {"caf\xc3\xa9", "market://details?id=caf%C3%A9"},
+  };
+  for (const Case& c : cases) {
+    platform.setPackageIdentifier(c.id);
+    EXPECT_EQ(platform.storePageUrl(), c.url);
+    EXPECT_TRUE(isSafeUrl(platform.storePageUrl())) << c.id;
+  }
+}
+
+TEST_F(ServicesTest, QuitIsTracedOnce) {
+  EXPECT_FALSE(platform.quitRequested());
+  platform.quit();
+  platform.quit();
+  EXPECT_TRUE(platform.quitRequested());
+  int quits = 0;
+  for (auto& l : lines(out)) quits += l["type"] == "quit";
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(ServicesTest, RandomNumbersStayInTheirRangeAndRepeatForASeed) {
+  auto draw = [&](unsigned seed) {
+    platform.seed(seed);
+    std::vector<int> v;
+    for (int i = 0; i < 200; ++i) v.push_back(platform.randomRange(0, 5));
+    return v;
+  };
+  auto a = draw(3);
+  EXPECT_EQ(draw(3), a);
+  EXPECT_NE(draw(4), a);
+  std::set<int> seen(a.begin(), a.end());
+  EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4}));  // max exclusive, every value reached
+
+  EXPECT_EQ(platform.randomRange(3, 3), 3);
+  EXPECT_EQ(platform.randomRange(5, 2), 5);
+  EXPECT_EQ(platform.randomRange(-2, -1), -2);
+  for (int i = 0; i < 100; ++i) {
+    float f = platform.randomRange(0.5f, 0.75f);
+    EXPECT_GE(f, 0.5f);
+    EXPECT_LE(f, 0.75f);
+  }
+  EXPECT_EQ(platform.randomRange(2.0f, 2.0f), 2.0f);
+}
+
+// ---- log and trace ----
+
+TEST_F(ServicesTest, LogLinesCarryTheirLevelAndEchoWhenAsked) {
+  std::ostringstream echo;
+  log.info("hello");
+  log.setEcho(&echo);
+  log.warning("careful");
+  log.error("broken \"pot\"\n");
+  std::vector<std::pair<std::string, std::string>> got;
+  for (auto& l : lines(out)) got.emplace_back(l["level"], l["text"]);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
+                     {"info", "hello"}, {"warning", "careful"}, {"error", "broken \"pot\"\n"}}));
+  EXPECT_EQ(echo.str(), "[warning] careful\n[error] broken \"pot\"\n\n");
+}
+
+TEST_F(ServicesTest, TraceLinesStartWithTimeFrameAndTypeThenFieldsInOrder) {
+  trace.setFps(30);
+  trace.setFrame(45);
+  trace.line(TraceType::Audio)
+      .str("object", "pot")
+      .str("op", "play")
+      .null("clip")
+      .integer("n", -4)
+      .boolean("on", true)
+      .vec3("position", {1.5f, -2, 0})
+      .box("bounds", Bounds{{0, 1, 0}, {2, 3, 0}});
+  const std::string text = out.str();
+  EXPECT_EQ(text,
+            "{\"t\":1.5,\"frame\":45,\"type\":\"audio\",\"object\":\"pot\",\"op\":\"play\","
+            "\"clip\":null,\"n\":-4,\"on\":true,\"position\":[1.5,-2,0],\"bounds\":[0,1,2,3]}\n");
+}
+
+TEST_F(ServicesTest, TraceNumbersRoundTripAndStayValidJson) {
+  const float values[] = {0.1f, 1.0f / 3, 255, 1e-7f, 123456.789f, -0.35f, 3.4e38f, -0.0f};
+  for (float v : values) {
+    out.str("");
+    trace.line(TraceType::Value).num("value", v);
+    json j = json::parse(out.str());
+    EXPECT_EQ(j["value"].get<float>(), v == 0 ? 0.0f : v) << out.str();
+    EXPECT_EQ(out.str().find(":-0}"), std::string::npos) << "no negative zero";
+  }
+  out.str("");
+  trace.line(TraceType::Value).num("value", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_TRUE(json::parse(out.str())["value"].is_null());
+  out.str("");
+  trace.line(TraceType::Log).str("text", std::string("tab\there\x01", 9));
+  EXPECT_EQ(json::parse(out.str())["text"], std::string("tab\there\x01", 9));
+}
+
+TEST(Trace, WithoutAnOutputNothingIsWrittenAndLinesAreInactive) {
+  Trace t;
+  EXPECT_FALSE(t.enabled());
+  EXPECT_FALSE(t.line(TraceType::Quit).active());
+}
+
+}  // namespace
+}  // namespace eng
