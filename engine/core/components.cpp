@@ -240,6 +240,13 @@ void AudioSource::stop() {
   voice_ = -1;
 }
 
+void AudioSource::silence() {
+  if (voice_ >= 0) world().audio().stop(voice_);
+  voice_ = -1;
+  for (VoiceId o : oneShots_) world().audio().stop(o);
+  oneShots_.clear();
+}
+
 bool AudioSource::isPlaying() const { return voice_ >= 0 && world().audio().isPlaying(voice_); }
 
 void UIImage::setFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }

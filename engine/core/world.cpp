@@ -420,7 +420,8 @@ void World::destroyNow(GameObject* o) {
       std::replace(pendingStart_.begin(), pendingStart_.end(), ctl,
                    static_cast<Controller*>(nullptr));
     }
-    if (auto* a = dynamic_cast<AudioSource*>(c.get()); a && a->isPlaying()) audio_->stopAll();
+    // Only this object's voices end: the music kept across loads plays on.
+    if (auto* a = dynamic_cast<AudioSource*>(c.get())) a->silence();
   }
 }
 
