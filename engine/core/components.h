@@ -150,8 +150,6 @@ class AudioSource final : public Component {
   void playOneShot(const AudioClip* c, float volumeScale = 1);
   void stop();
   bool isPlaying() const;
-  // Stops every voice of this source, without a trace line (its object is going).
-  void silence();
   // Scene data: set before the source is heard, without a trace line.
   void setVolumeSilently(float v) { volume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
   void setEnabledSilently(bool e) { enabled_ = e; }

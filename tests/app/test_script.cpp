@@ -31,7 +31,10 @@ std::string num(double v) {
 }
 
 std::string show(const Target& t) {
-  return t.isPoint ? "(" + num(t.x) + " " + num(t.y) + ")" : "'" + t.name + "'";
+  std::string out = t.isPoint ? "(" : "'";
+  out += t.isPoint ? num(t.x) + " " + num(t.y) : t.name;
+  out += t.isPoint ? ")" : "'";
+  return out;
 }
 
 // Every field, so a comparison of two of these misses nothing the parser could get wrong.

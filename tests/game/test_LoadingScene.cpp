@@ -26,8 +26,9 @@ TEST_P(LoadingVisit, FillsThenRequestsTheTargetOnce) {
   Scenario s;
   s.start = "playground";
   s.noServices = true;
-  s.script = "load " + std::to_string(c.number) + "\nwait 4.5\ndump @LoadingScene.barFilled\n" +
-             "dump percentageText\n";
+  s.script = "load " + std::to_string(c.number) + "\nwait 4.5\n";
+  // With no target the screen stays: its state can be read at the end.
+  if (!c.target) s.script += "dump @LoadingScene.barFilled\ndump percentageText\n";
   Outcome r = gametest::play(s);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_FALSE(r.of("scene", {{"name", "LoadingScene"}}).empty());
@@ -43,8 +44,16 @@ TEST_P(LoadingVisit, FillsThenRequestsTheTargetOnce) {
   long long started = r.of("scene", {{"name", "LoadingScene"}})[0]["frame"];
   long long loaded = r.logFrames(kLoadingLine)[0];
   EXPECT_NEAR(static_cast<double>(loaded - started) / 60.0, 3.33, 0.05);
-  EXPECT_EQ(r.value("@LoadingScene.barFilled"), true);
-  EXPECT_EQ(r.state("percentageText")["text"], "Loading: 100%");
+  if (c.target) {
+    // The target replaces the loading screen at the end of the frame that asked for it.
+    ASSERT_EQ(r.scenes().size(), 3u);
+    EXPECT_EQ(r.scenes()[2], c.target);
+    EXPECT_EQ(r.of("scene", {{"name", c.target}})[0]["frame"], loaded);
+  } else {
+    EXPECT_EQ(r.scenes().size(), 2u);
+    EXPECT_EQ(r.value("@LoadingScene.barFilled"), true);
+    EXPECT_EQ(r.state("percentageText")["text"], "Loading: 100%");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LoadingVisit,
@@ -53,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, LoadingVisit,
                                          LoadCase{4, "5. RiceBoilingScene", true},
                                          LoadCase{17, "18. DecorationScene", true},
                                          LoadCase{18, nullptr, false},
-                                         LoadCase{-1, nullptr, false}));
+                                         LoadCase{-1, nullptr, false}),
+                         [](const testing::TestParamInfo<LoadCase>& i) {
+                           int n = i.param.number;
+                           return n < 0 ? "Minus" + std::to_string(-n)
+                                        : "Number" + std::to_string(n);
+                         });
 
 }  // namespace
