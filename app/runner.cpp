@@ -23,6 +23,15 @@ namespace runner {
 
 namespace fs = std::filesystem;
 using eng::GameObject;
+
+bool readFile(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  *out = ss.str();
+  return true;
+}
 using eng::Vec3;
 
 namespace {
@@ -176,7 +185,7 @@ class Session {
     return status;
   }
   int scriptError(const runner::Command& c, const std::string& what) {
-    std::string msg = "line " + std::to_string(c.line) + ": " + what;
+    std::string msg = runner::whereIs(c) + ": " + what;
     world_.trace.line(eng::TraceType::Error).str("text", msg);
     world_.trace.flush();
     return fail(2, msg);
@@ -573,14 +582,30 @@ int Session::run() {
       std::stringstream ss;
       ss << std::cin.rdbuf();
       text = ss.str();
-    } else {
-      std::ifstream in(opt_.script, std::ios::binary);
-      if (!in) return fail(2, "can't read script " + opt_.script);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      text = ss.str();
+    } else if (!readFile(opt_.script, &text)) {
+      return fail(2, "can't read script " + opt_.script);
     }
-    script_ = parseScript(text);
+    // Included files are found beside the script that names them.
+    const fs::path base =
+        opt_.script == "-" ? fs::current_path() : fs::path(opt_.script).parent_path();
+    int depth = 0;
+    IncludeReader include = [&](const std::string& file) {
+      ParseResult r;
+      std::string body;
+      if (++depth > 8) {
+        r.errorLine = 1;
+        r.error = "includes nest too deeply at " + file;
+      } else if (!readFile((base / file).string(), &body)) {
+        r.errorLine = 1;
+        r.error = "can't read " + file;
+      } else {
+        r = parseScript(body, include);
+        if (!r.ok()) r.error = file + " " + r.error;
+      }
+      --depth;
+      return r;
+    };
+    script_ = parseScript(text, include);
   }
   // The trace
   world_.trace.setFps(opt_.fps);

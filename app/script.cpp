@@ -282,7 +282,11 @@ std::string_view opName(Op op) {
   return "?";
 }
 
-ParseResult parseScript(std::string_view text) {
+std::string whereIs(const Command& c) {
+  return (c.source.empty() ? "" : c.source + " ") + "line " + std::to_string(c.line);
+}
+
+ParseResult parseScript(std::string_view text, const IncludeReader& include) {
   ParseResult result;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a BOM from a Windows editor
   int lineNo = 0;
@@ -303,6 +307,19 @@ ParseResult parseScript(std::string_view text) {
     if (!tokenize(line, tokens))
       return failAt("line " + std::to_string(lineNo) + ": unterminated quote");
     if (tokens.empty()) continue;
+    if (tokens[0].text == "include") {
+      if (tokens.size() != 2)
+        return failAt("line " + std::to_string(lineNo) + ": include takes one file name");
+      if (!include)
+        return failAt("line " + std::to_string(lineNo) + ": include works only in a script file");
+      ParseResult sub = include(tokens[1].text);
+      if (!sub.ok()) return failAt("line " + std::to_string(lineNo) + ": " + sub.error);
+      for (Command& c : sub.commands) {
+        if (c.source.empty()) c.source = tokens[1].text;
+        result.commands.push_back(std::move(c));
+      }
+      continue;
+    }
     const std::optional<Op> op = findOp(tokens[0].text);
     if (!op)
       return failAt("line " + std::to_string(lineNo) + ": unknown command '" + tokens[0].text +

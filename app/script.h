@@ -2,6 +2,7 @@
 // the run before the first frame rather than halfway through it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,13 +39,14 @@ enum class Op {
 
 struct Command {
   Op op = Op::Wait;
-  int line = 0;        // 1-based line in the script
-  Target a{}, b{};     // press/move/tap/dump: a; drag: a -> b; circle: a is the centre
-  float seconds = 0;   // wait/hold/drag/circle/key (drag default 0.5; key default 0 -> one frame)
-  float radius = 0;    // circle
-  double number = 0;   // adfill P (0..1)
-  int integer = 0;     // choice N, load N
-  std::string text{};  // shot FILE, key name ("escape")
+  int line = 0;          // 1-based line in the script
+  Target a{}, b{};       // press/move/tap/dump: a; drag: a -> b; circle: a is the centre
+  float seconds = 0;     // wait/hold/drag/circle/key (drag default 0.5; key default 0 -> one frame)
+  float radius = 0;      // circle
+  double number = 0;     // adfill P (0..1)
+  int integer = 0;       // choice N, load N
+  std::string text{};    // shot FILE, key name ("escape")
+  std::string source{};  // the included file the command came from; empty: the script itself
 };
 
 struct ParseResult {
@@ -55,7 +57,13 @@ struct ParseResult {
   bool ok() const { return errorLine == 0; }
 };
 
-ParseResult parseScript(std::string_view text);
+// `include FILE` runs another script's commands in its place; the reader parses that file
+// (its errors name it) or fails. Without a reader, include is an error.
+using IncludeReader = std::function<ParseResult(const std::string& file)>;
+ParseResult parseScript(std::string_view text, const IncludeReader& include = {});
+
+// "line 7", or "daal.txt line 7" for a command of an included file.
+std::string whereIs(const Command& c);
 
 // Frames a command takes at the given fps: wait/hold/circle round(S*fps), press/move/release 1,
 // tap 2, drag 1+round(S*fps), key max(1, round(S*fps)), the rest 0. S is rounded as written in

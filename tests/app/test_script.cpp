@@ -1,9 +1,11 @@
 #include "../../app/script.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 #include <charconv>
 #include <climits>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -246,6 +248,37 @@ INSTANTIATE_TEST_SUITE_P(Script, Frames, testing::Values(
     FramesCase{"wait 1e30", 60, INT_MAX},
     FramesCase{"drag pot stove 1e30", 60, INT_MAX}));
 // clang-format on
+
+// `include` splices another file's commands in its place; their errors and places name it.
+TEST(ScriptInclude, SplicesTheFileAndNamesItInErrors) {
+  std::map<std::string, std::string> files = {
+      {"a.txt", "tap pot\ninclude b.txt\n"}, {"b.txt", "wait 1\n"}, {"bad.txt", "wait\n"}};
+  IncludeReader read = [&](const std::string& f) {
+    ParseResult r;
+    if (!files.count(f)) {
+      r.errorLine = 1;
+      r.error = "can't read " + f;
+      return r;
+    }
+    r = parseScript(files[f], read);
+    if (!r.ok()) r.error = f + " " + r.error;
+    return r;
+  };
+  ParseResult ok = parseScript("wait 0.5\ninclude a.txt\nrelease\n", read);
+  ASSERT_TRUE(ok.ok()) << ok.error;
+  std::vector<std::string> got;
+  for (const Command& c : ok.commands) got.push_back(std::string(opName(c.op)) + "@" + whereIs(c));
+  EXPECT_EQ(got, (std::vector<std::string>{"wait@line 1", "tap@a.txt line 1", "wait@b.txt line 1",
+                                           "release@line 3"}));
+
+  ParseResult bad = parseScript("wait 1\ninclude bad.txt\n", read);
+  EXPECT_EQ(bad.errorLine, 2);
+  EXPECT_NE(bad.error.find("bad.txt line 1"), std::string::npos) << bad.error;
+  EXPECT_TRUE(bad.commands.empty());
+  EXPECT_FALSE(parseScript("include missing.txt\n", read).ok());
+  EXPECT_FALSE(parseScript("include a.txt\n").ok()) << "no file to read includes from";
+  EXPECT_FALSE(parseScript("include\n", read).ok());
+}
 
 }  // namespace
 }  // namespace runner
