@@ -1,7 +1,6 @@
 #include "../../app/script.h"
 
 #include <gtest/gtest.h>
-#include <map>
 
 #include <charconv>
 #include <climits>
