@@ -26,6 +26,7 @@ const char* usageText() {
   --ad-load-seconds S    time an ad load takes (default 0.5)
   --ad-show-seconds S    how long a full-screen ad stays up (default 2)
   --screenshot FILE      after the run, save the last frame as PNG
+  --station-shots DIR    save a PNG of each station as its next button shows (DIR/NN-scene.png)
   --assets DIR           where scenes, pictures and sounds are (default: beside the binary)
   --help, --version
 )";
@@ -120,6 +121,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!number(&o.adShowSeconds, 0, 1e6)) return p;
     } else if (a == "--screenshot") {
       if (!value(&o.screenshot)) return p;
+    } else if (a == "--station-shots") {
+      if (!value(&o.stationShots)) return p;
     } else if (a == "--assets") {
       if (!value(&o.assets)) return p;
     } else if (a == "--help" || a == "-h")

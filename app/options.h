@@ -26,6 +26,7 @@ struct Options {
   double adLoadSeconds = 0.5;
   double adShowSeconds = 2;
   std::string screenshot;
+  std::string stationShots;  // a PNG of each station as its next button shows, into this folder
   std::string assets;
   bool help = false;
   bool version = false;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -177,6 +178,9 @@ class Session {
  public:
   Session(const Options& o, std::ostream& out, std::ostream& err, InstallHook extra)
       : opt_(o), out_(out), err_(err), extra_(std::move(extra)) {}
+  ~Session() { game::setNextButtonHook({}); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
   int run();
 
  private:
@@ -214,6 +218,23 @@ class Session {
   Vec3 lastPoint_;
   bool prevHeld_ = false;
   bool firstFrameShown_ = false;
+  bool stationShotPending_ = false;
+  int stationShots_ = 0;
+  // DIR/03-4-VegetableCuttingScene.png: numbered in the order of play.
+  void saveStationShot() {
+    stationShotPending_ = false;
+    std::string scene;
+    for (char ch : world_.activeSceneName()) {
+      if (ch == '.')
+        scene += '-';
+      else if (std::isalnum(static_cast<unsigned char>(ch)))
+        scene += ch;
+    }
+    char name[128];
+    std::snprintf(name, sizeof name, "%02d-%s.png", ++stationShots_, scene.c_str());
+    std::string file = (fs::path(opt_.stationShots) / name).string();
+    if (!saveShot(file)) world_.log.warning("screenshot " + file + " could not be written");
+  }
   // For the start-up benchmark: the monotonic time of the first presented frame, written to
   // the file TADKA_FIRST_FRAME_FILE names.
   void noteFirstFrame() {
@@ -648,6 +669,11 @@ int Session::run() {
 
   game::install(world_);
   if (extra_) extra_(world_);
+  if (!opt_.stationShots.empty()) {
+    std::error_code ec;
+    fs::create_directories(opt_.stationShots, ec);
+    game::setNextButtonHook([this] { stationShotPending_ = true; });
+  }
   std::string error;
   int status = 0;
   if (!startScene(&error, &status)) {
@@ -690,6 +716,7 @@ int Session::run() {
       world_.trace.flush();
       return fail(1, *world_.fatalError());
     }
+    if (stationShotPending_) saveStationShot();
     if (world_.platform.quitRequested()) break;
     if (window_) {
       draw_->build(world_, list_);

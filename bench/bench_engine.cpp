@@ -188,6 +188,35 @@ void BM_RunnerPlayground(benchmark::State& state) {
 }
 BENCHMARK(BM_RunnerPlayground)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Daal with rice autoplayed from the splash to the serving table, headless with the trace on:
+// without drawing (0), and with a picture of every station and of the table (1).
+void BM_Dish0Autoplay(benchmark::State& state) {
+  const bool shots = state.range(0) == 1;
+  fs::path tmp = fs::temp_directory_path() / "tadka-bench-dish0";
+  fs::create_directories(tmp);
+  for (auto _ : state) {
+    runner::Options o;
+    o.headless = true;
+    o.assets = TADKA_BUILD_ASSETS;
+    o.script = TADKA_SCENARIOS "/dish0.txt";
+    o.trace = (tmp / "trace.jsonl").string();
+    o.prefs = (tmp / "prefs.json").string();
+    std::ofstream(o.prefs) << "{\"Consent\": 1}";
+    if (shots) {
+      o.stationShots = (tmp / "shots").string();
+      o.screenshot = (tmp / "shots" / "serving-table.png").string();
+    }
+    std::ostringstream out, err;
+    if (runner::run(o, out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
+      return;
+    }
+  }
+  state.SetLabel(shots ? "with a picture of every station" : "no drawing");
+  fs::remove_all(tmp);
+}
+BENCHMARK(BM_Dish0Autoplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

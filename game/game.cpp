@@ -64,6 +64,15 @@ void createPersistentServices(eng::World&, const ServiceSettings&) {
   // The ad, remote-switch and analytics services join here as they are built.
 }
 
+namespace {
+std::function<void()> gNextButtonHook;
+}  // namespace
+
+void setNextButtonHook(std::function<void()> hook) { gNextButtonHook = std::move(hook); }
+void nextButtonShown() {
+  if (gNextButtonHook) gNextButtonHook();
+}
+
 void setChoice(int c) { gChoice = c; }
 int choice() { return gChoice; }
 

@@ -2,6 +2,7 @@
 // dish choice and the loading screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -31,6 +32,10 @@ const char* catalogueScene(int number);
 // The dish choice (0 daal with rice, 1 idli with vada, 2 aloo paratha, 3 mutton paneer).
 void setChoice(int choice);
 int choice();
+
+// Called in the frame a station shows its next button (the runner's station screenshots).
+void setNextButtonHook(std::function<void()> hook);
+void nextButtonShown();
 
 // LoadScene(N) through the loading screen; false (with an error line) when it can't be done.
 bool loadThroughLoadingScreen(eng::World& world, int number);

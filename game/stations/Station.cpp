@@ -1,6 +1,7 @@
 #include "game/stations/Station.h"
 
 #include "engine/core/world.h"
+#include "game/game.h"
 #include "game/services/AdService.h"
 #include "game/shell/SoundManager.h"
 
@@ -188,6 +189,7 @@ void Station::finish() {
 eng::Routine Station::nextScene() {
   co_await eng::waitSeconds(1.0f);
   show(button);
+  nextButtonShown();
 }
 
 void Station::setLayer(eng::GameObject* item, eng::DrawLayer layer) {
