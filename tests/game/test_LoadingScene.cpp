@@ -1,6 +1,8 @@
 // The loading screen: its timing, its log lines, its text and its one load per visit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/game/harness.h"
 
 namespace {
@@ -19,6 +21,21 @@ struct LoadCase {
   bool interstitialLine;
 };
 
+// The game's assets without the catalogue scenes: the loading screen then stays up once full,
+// so its bar and text can be read after the target load is asked for.
+std::string loadingScreenOnly() {
+  namespace fs = std::filesystem;
+  const fs::path dir = gametest::scratchDir() + "-assets";
+  const fs::path built = gametest::buildAssets();
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  for (const char* sub : {"art", "sounds"}) fs::create_directory_symlink(built / sub, dir / sub);
+  fs::create_directory_symlink(built / "scenes" / "shared", dir / "scenes" / "shared");
+  for (const char* f : {"loading.json", "playground.json", "animations.json"})
+    fs::create_symlink(built / "scenes" / f, dir / "scenes" / f);
+  return dir.string();
+}
+
 class LoadingVisit : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadingVisit, FillsThenRequestsTheTargetOnce) {
@@ -26,6 +43,7 @@ TEST_P(LoadingVisit, FillsThenRequestsTheTargetOnce) {
   Scenario s;
   s.start = "playground";
   s.noServices = true;
+  s.assets = loadingScreenOnly();
   s.script = "load " + std::to_string(c.number) + "\nwait 4.5\ndump @LoadingScene.barFilled\n" +
              "dump percentageText\n";
   Outcome r = gametest::play(s);
