@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/harness.h"
+#include "tests/game/random_input.h"
 #include "tests/game/scenario_file.h"
 
 namespace {
@@ -209,5 +210,48 @@ TEST(daalMaking, TheScenarioFinishesTheStationAndLeadsToTheServingTable) {
   EXPECT_EQ(requests[0]["name"], "LoadingScene");
   EXPECT_EQ(requests[1]["name"], "18. DecorationScene");
 }
+
+}  // namespace
+
+namespace {
+
+class DaalRandomInput : public testing::TestWithParam<unsigned> {};
+
+TEST_P(DaalRandomInput, AutomaticStepsIgnoreThePointerAndTheStationStillFinishes) {
+  gametest::RandomInputPlan plan;
+  plan.names = {"jug back", "bowl",   "bowl (1)", "red chili", "jar lid",
+                "salt",     "switch", "spoon",    "pot",       "serving bowl"};
+  plan.fields = {"@daalMaking.stop",
+                 "@daalMaking.turnOn",
+                 "@daalMaking.useSwitch",
+                 "@daalMaking.waterPoured",
+                 "@daalMaking.lentilsPoured",
+                 "@daalMaking.vegePut",
+                 "@daalMaking.lidOff",
+                 "@daalMaking.useShaker",
+                 "@daalMaking.useSpoon",
+                 "@daalMaking.mix",
+                 "@daalMaking.occupied",
+                 "@daalMaking.amount",
+                 "@daalMaking.val",
+                 "@daalMaking.val1",
+                 "@daalMaking.counter",
+                 "@daalMaking.selectedItem",
+                 "spoon",
+                 "\"pot/final mix\"",
+                 "\"serving bowl\""};
+  auto scripts = gametest::withRandomInput(gametest::scenarioFile("daal.txt"), plan, GetParam());
+  ASSERT_GE(scripts.automaticSteps, 10);
+  Outcome clean = playDaal(scripts.clean);
+  Outcome noisy = playDaal(scripts.perturbed);
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  ASSERT_EQ(noisy.status, 0) << noisy.err;
+  EXPECT_EQ(gametest::firstDifference(noisy, clean), "");
+  auto requests = noisy.of("load_request");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1]["name"], "18. DecorationScene");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DaalRandomInput, testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace

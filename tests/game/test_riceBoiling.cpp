@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/harness.h"
+#include "tests/game/random_input.h"
 #include "tests/game/scenario_file.h"
 
 namespace {
@@ -154,5 +155,37 @@ INSTANTIATE_TEST_SUITE_P(Dishes, RiceRoute,
                          testing::Values(RouteCase{0, "6. DaalMakingScene"},
                                          RouteCase{1, "7. IdlaMakingScene"}, RouteCase{2, nullptr},
                                          RouteCase{7, nullptr}));
+
+}  // namespace
+
+namespace {
+
+class RiceRandomInput : public testing::TestWithParam<unsigned> {};
+
+TEST_P(RiceRandomInput, AutomaticStepsIgnoreThePointerAndTheStationStillFinishes) {
+  gametest::RandomInputPlan plan;
+  plan.names = {"jug back", "bowl",  "salt", "lid",         "closed lid",
+                "switch",   "spoon", "pot",  "serving bowl"};
+  plan.fields = {"@riceBoiling.stop",     "@riceBoiling.waterPoured",  "@riceBoiling.useSalt",
+                 "@riceBoiling.closeLid", "@riceBoiling.riceCooked",   "@riceBoiling.useSpoon",
+                 "@riceBoiling.occupied", "@riceBoiling.val",          "@riceBoiling.val1",
+                 "@riceBoiling.counter",  "@riceBoiling.selectedItem", "spoon",
+                 "\"pot/cooked rice\"",   "\"serving bowl\""};
+  // the cooking after the switch is automatic as well
+  plan.automaticAfter = [](const std::string& previous) { return previous == "tap switch"; };
+  auto scripts =
+      gametest::withRandomInput(gametest::scenarioFile("rice_dish0.txt"), plan, GetParam());
+  ASSERT_GE(scripts.automaticSteps, 8);
+  Outcome clean = playRice(scripts.clean);
+  Outcome noisy = playRice(scripts.perturbed);
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  ASSERT_EQ(noisy.status, 0) << noisy.err;
+  EXPECT_EQ(gametest::firstDifference(noisy, clean), "");
+  auto requests = noisy.of("load_request");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1]["name"], "6. DaalMakingScene");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RiceRandomInput, testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace
