@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/shell/GameManager.h"
+#include "tests/game/fake_services.h"
 #include "tests/game/harness.h"
 
 namespace {
@@ -126,8 +128,8 @@ TEST(UIEffectAndAdsScript, ReopenedPromptKeepsHiddenWhatWasHiddenBefore) {
   EXPECT_EQ(r.value("@UIEffectAndAdsScript.buttonsWhichAreFalse"), json::array({0, 1, 3}));
 }
 
-// The real scenes with the menu's website address replaced.
-std::string assetsWithWebsite(const std::string& link) {
+// The real scenes with fields of the menu's UIEffectAndAdsScript replaced.
+std::string assetsWithMenuFields(const json& fields) {
   // beside the run's own folder, which each run empties
   fs::path dir = gametest::scratchDir() + "-assets";
   fs::remove_all(dir);
@@ -140,7 +142,7 @@ std::string assetsWithWebsite(const std::string& link) {
   for (json& o : menu["objects"])
     if (o.value("name", "") == "menu")
       for (json& c : o["controllers"])
-        if (c["class"] == "UIEffectAndAdsScript") c["fields"]["websiteLink"] = link;
+        if (c["class"] == "UIEffectAndAdsScript") c["fields"].update(fields);
   std::ofstream(dir / "scenes" / "main_menu.json") << menu.dump();
   return dir.string();
 }
@@ -157,7 +159,7 @@ TEST_P(WebsiteLink, OpensOnlyWebAddresses) {
   Scenario s;
   s.start = kMenu;
   s.prefs = {{"Consent", 1}};
-  s.assets = assetsWithWebsite(c.link);
+  s.assets = assetsWithMenuFields({{"websiteLink", c.link}});
   s.script = "wait 0.3\ntap WebsiteButton\n";
   Outcome r = gametest::play(s);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -176,5 +178,43 @@ INSTANTIATE_TEST_SUITE_P(Links, WebsiteLink,
                                          LinkCase{"file:///etc/passwd", false},
                                          LinkCase{"javascript:alert(1)", false},
                                          LinkCase{"https://", false}, LinkCase{"", false}));
+
+struct BannerCase {
+  bool online;
+  bool initializedBefore, hiddenBefore;
+  bool showBannerAd;
+  std::vector<std::string> calls;
+  bool hiddenAfter;
+};
+
+class BannerDecision : public testing::TestWithParam<BannerCase> {};
+
+TEST_P(BannerDecision, HidesOrShowsTheBannerOnlyOnceAdsAreUp) {
+  const BannerCase& c = GetParam();
+  gametest::FakeAds ads;
+  game::GameManager::mobAdsInitialized = c.initializedBefore;
+  game::GameManager::isBannerHide = c.hiddenBefore;
+  Scenario s;
+  s.start = kMenu;
+  s.prefs = {{"Consent", 1}};
+  s.offline = !c.online;
+  s.assets = assetsWithMenuFields({{"showBannerAd", c.showBannerAd}});
+  s.script = "wait 0.2\n";
+  Outcome r = gametest::play(s);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ads.calls, c.calls);
+  EXPECT_EQ(game::GameManager::isBannerHide, c.hiddenAfter);
+  EXPECT_EQ(game::GameManager::mobAdsInitialized, c.online || c.initializedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, BannerDecision,
+    testing::Values(BannerCase{true, false, false, true, {}, false},
+                    BannerCase{true, false, false, false, {"HideBanner"}, true},
+                    BannerCase{true, false, true, true, {"ShowBanner"}, false},
+                    // offline at the first visit: nothing is decided
+                    BannerCase{false, false, true, true, {}, true},
+                    // offline later: the earlier start still counts
+                    BannerCase{false, true, false, false, {"HideBanner"}, true}));
 
 }  // namespace
