@@ -20,9 +20,6 @@ class MainMenu final : public eng::Controller {
   // Bound to the privacy-policy control and the page's close control.
   void OnClickPP();
 
-  // The music object kept from the last visit, if any.
-  static eng::GameObject* music() { return bgMusic.get(); }
-
   eng::GameObject* title = nullptr;
   eng::GameObject* character = nullptr;
   eng::GameObject* daal = nullptr;

@@ -80,4 +80,17 @@ TEST(ExitPopUp, NoPutsTheMenuBackAndEscapeCanAskAgain) {
   EXPECT_EQ(r.logFrames("Exit Button Pressed").size(), 2u);
 }
 
+TEST(ExitPopUp, EscapeWaitsWhileTheConsentPromptShows) {
+  Scenario s;
+  s.start = "1. MainMenuScene";  // no answer stored: the prompt opens after 1 s
+  s.script = "wait 1.2\nkey escape 0.3\ndump ExitPopBg\ntap ConsentAccept\nkey escape\n";
+  Outcome r = gametest::play(s);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(r.state("ExitPopBg")["active"].get<bool>());
+  auto asked = r.logFrames("Exit Button Pressed");
+  ASSERT_EQ(asked.size(), 1u);
+  // only the Escape after the answer counts
+  EXPECT_GT(asked[0], r.of("prefs", {{"key", "Consent"}})[0]["frame"].get<long long>());
+}
+
 }  // namespace

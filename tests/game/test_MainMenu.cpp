@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "tests/game/fake_services.h"
 #include "tests/game/harness.h"
 
 namespace {
@@ -100,6 +101,7 @@ TEST(MainMenu, SparkSpinsOnceTheIntroHasEnded) {
 }
 
 TEST(MainMenu, PlayCanBePressedOnceAndLeadsToTheSelection) {
+  gametest::FakeAnalytics analytics;
   Scenario s;
   s.start = kMenu;
   s.prefs = {{"Consent", 1}};
@@ -112,6 +114,7 @@ TEST(MainMenu, PlayCanBePressedOnceAndLeadsToTheSelection) {
   EXPECT_FALSE(pp["interactable"].get<bool>());
   EXPECT_TRUE(pp["animation"].is_null());
   EXPECT_EQ(r.of("particle", {{"object", "PlayButton"}, {"op", "play"}}).size(), 1u);
+  EXPECT_EQ(analytics.events, (std::vector<std::string>{"play", "scene Selection_Scene"}));
   EXPECT_EQ(r.scenes(), (std::vector<std::string>{kMenu, "LoadingScene", "2. SelectionScene"}));
 }
 

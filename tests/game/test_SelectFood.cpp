@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "game/game.h"
 #include "game/services/AdService.h"
+#include "tests/game/fake_services.h"
 #include "tests/game/harness.h"
 
 namespace {
@@ -22,7 +23,8 @@ std::string dumpAll() {
   return s;
 }
 
-TEST(SelectFood, EnteringResetsTheChoiceMadeBefore) {
+TEST(SelectFood, EnteringResetsTheChoiceAndReportsTheScene) {
+  gametest::FakeAnalytics analytics;
   Scenario s;
   s.start = kSelection;
   s.choice = 3;
@@ -30,6 +32,7 @@ TEST(SelectFood, EnteringResetsTheChoiceMadeBefore) {
   Outcome r = gametest::play(s);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(game::choice(), 0);
+  EXPECT_EQ(analytics.events, std::vector<std::string>{"scene Selection_Scene"});
 }
 
 class DishPress : public testing::TestWithParam<int> {};
@@ -104,30 +107,6 @@ TEST(SelectFood, LockedDishCantBeChosenAndWithoutVideosSaysSo) {
   EXPECT_EQ(game::choice(), 0);
 }
 
-// A stand-in for the ad service: every rewarded video either rewards or fails.
-class FakeAds final : public game::AdService {
- public:
-  explicit FakeAds(bool fill) : fill_(fill) { registerInstance(this); }
-  ~FakeAds() override { unregisterInstance(this); }
-  void ShowBanner() override {}
-  void HideBanner() override {}
-  void ShowMREC() override {}
-  void HideMREC() override {}
-  void ShowInterstitial(const std::string&) override {}
-  void ShowRewardedAd(std::function<void()> success, std::function<void()> fail,
-                      const std::string& where) override {
-    locations.push_back(where);
-    if (fill_ && success) success();
-    if (!fill_ && fail) fail();
-  }
-  void ShowAppOpenAd() override {}
-  void RateUs() override {}
-  std::vector<std::string> locations;
-
- private:
-  bool fill_;
-};
-
 struct RewardCase {
   bool fill;
   const char* videoButton;
@@ -140,7 +119,7 @@ class RewardedUnlock : public testing::TestWithParam<RewardCase> {};
 
 TEST_P(RewardedUnlock, UnlocksOnlyWhenTheVideoRewards) {
   const RewardCase& c = GetParam();
-  FakeAds ads(c.fill);
+  gametest::FakeAds ads(c.fill);
   Scenario s;
   s.start = kSelection;
   s.script = "wait 0.3\ntap " + std::string(c.videoButton) + "\ndump " + c.videoButton +
@@ -148,7 +127,7 @@ TEST_P(RewardedUnlock, UnlocksOnlyWhenTheVideoRewards) {
   Outcome r = gametest::play(s);
   ASSERT_EQ(r.status, 0) << r.err;
   // while locked, the second press meets the video button again
-  EXPECT_EQ(ads.locations.size(), c.fill ? 1u : 2u);
+  EXPECT_EQ(ads.rewardedLocations.size(), c.fill ? 1u : 2u);
   EXPECT_EQ(r.state(c.videoButton)["active"], !c.fill);
   EXPECT_EQ(r.state("NoVideoMessage")["active"], !c.fill);
   EXPECT_EQ(r.of("prefs", {{"key", c.key}, {"value", 1}}).size(), c.fill ? 1u : 0u);

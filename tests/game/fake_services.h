@@ -1,0 +1,48 @@
+// Stand-ins for the persistent ad and analytics services: they record what scenes ask of them.
+// Each registers itself for its lifetime.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/services/AdService.h"
+
+namespace gametest {
+
+class FakeAds final : public game::AdService {
+ public:
+  // fill: whether a rewarded video rewards (else it fails).
+  explicit FakeAds(bool fill = true) : fill_(fill) { registerInstance(this); }
+  ~FakeAds() override { unregisterInstance(this); }
+  void ShowBanner() override { calls.push_back("ShowBanner"); }
+  void HideBanner() override { calls.push_back("HideBanner"); }
+  void ShowMREC() override {}
+  void HideMREC() override {}
+  void ShowInterstitial(const std::string&) override {}
+  void ShowRewardedAd(std::function<void()> success, std::function<void()> fail,
+                      const std::string& where) override {
+    rewardedLocations.push_back(where);
+    if (fill_ && success) success();
+    if (!fill_ && fail) fail();
+  }
+  void ShowAppOpenAd() override {}
+  void RateUs() override {}
+  std::vector<std::string> calls;  // banner calls, in order
+  std::vector<std::string> rewardedLocations;
+
+ private:
+  bool fill_;
+};
+
+class FakeAnalytics final : public game::AnalyticsService {
+ public:
+  FakeAnalytics() { registerInstance(this); }
+  ~FakeAnalytics() override { unregisterInstance(this); }
+  void SceneLoaded(const std::string& sceneName) override {
+    events.push_back("scene " + sceneName);
+  }
+  void PlayBtnPress() override { events.push_back("play"); }
+  std::vector<std::string> events;
+};
+
+}  // namespace gametest
