@@ -130,9 +130,7 @@ TEST(UIEffectAndAdsScript, ReopenedPromptKeepsHiddenWhatWasHiddenBefore) {
 
 // The real scenes with fields of the menu's UIEffectAndAdsScript replaced.
 std::string assetsWithMenuFields(const json& fields) {
-  // beside the run's own folder, which each run empties
-  fs::path dir = gametest::scratchDir() + "-assets";
-  fs::remove_all(dir);
+  fs::path dir = gametest::scratchDir("assets");
   fs::path real = gametest::buildAssets();
   fs::create_directories(dir);
   fs::create_directory_symlink(fs::canonical(real / "art"), dir / "art");
