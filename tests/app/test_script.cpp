@@ -31,7 +31,11 @@ std::string num(double v) {
 }
 
 std::string show(const Target& t) {
-  return t.isPoint ? "(" + num(t.x) + " " + num(t.y) + ")" : "'" + t.name + "'";
+  // Appended piece by piece: GCC 12 warns falsely about "(" + std::string.
+  std::string s(t.isPoint ? "(" : "'");
+  s += t.isPoint ? num(t.x) + " " + num(t.y) : t.name;
+  s += t.isPoint ? ")" : "'";
+  return s;
 }
 
 // Every field, so a comparison of two of these misses nothing the parser could get wrong.
