@@ -420,7 +420,9 @@ bool Session::startScene(std::string* error, int* status) {
     return false;
   }
   if (!world_.loadSceneNow(name)) {
-    *error = world_.fatalError() ? *world_.fatalError() : "scene '" + name + "' can't be loaded";
+    *error = world_.fatalError()
+                 ? *world_.fatalError()
+                 : "scene '" + name + "' can't be loaded: " + world_.lastLoadError();
     *status = 1;
     return false;
   }

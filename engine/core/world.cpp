@@ -265,6 +265,7 @@ bool World::performLoad(const std::string& name) {
   std::string error;
   SceneLoader loader(*this);
   auto doc = loader.parse(file, &error);
+  lastLoadError_ = error;  // empty when the file parsed
   if (!doc) {
     if (loader.missingFile()) {
       log.error("scene '" + name + "' can't be loaded: " + error);
@@ -281,6 +282,7 @@ bool World::performLoad(const std::string& name) {
   pressedButton_ = nullptr;
   dragArea_ = nullptr;
   if (!loader.build(*doc, &error)) {
+    lastLoadError_ = error;
     log.error(error);
     setFatalError(error);
     return false;

@@ -145,8 +145,11 @@ class World {
   void loadScene(std::string_view name, bool async = false);
   const std::string& activeSceneName() const { return activeScene_; }
   bool loadPending() const { return !pendingScene_.empty(); }
-  // Loads a scene now (the runner's first scene); false on bad data (see fatalError).
+  // Loads a scene now (the runner's first scene); false on bad data (see fatalError) or a
+  // missing file (see lastLoadError).
   bool loadSceneNow(std::string_view name);
+  // Why the last load failed, file named; empty after a load that worked.
+  const std::string& lastLoadError() const { return lastLoadError_; }
   // Bad scene data or a missing asset: the message names file, object and field.
   const std::optional<std::string>& fatalError() const { return fatal_; }
   void setFatalError(std::string message);
@@ -187,6 +190,7 @@ class World {
   std::string activeScene_;
   std::string pendingScene_;
   std::optional<std::string> fatal_;
+  std::string lastLoadError_;
   std::unique_ptr<SilentAudio> silent_;
   AudioBackend* audio_;
   bool loading_ = false;

@@ -11,27 +11,10 @@
 
 #include "engine/render/draw_builder.h"
 #include "tests/engine/fixture_world.h"
+#include "tests/engine/list_renderer.h"
 
 namespace eng::fixture {
 namespace {
-
-// Draws nothing: hands out texture ids so that the draw list can be inspected.
-class ListRenderer final : public Renderer {
- public:
-  int outputWidth() const override { return 1200; }
-  int outputHeight() const override { return 800; }
-  TextureId loadPicture(const std::string&, int, int) override { return ++next_; }
-  TextureId renderText(const std::string&, const TextStyle&, int* w, int* h) override {
-    *w = *h = 1;
-    return ++next_;
-  }
-  void releaseTexture(TextureId) override {}
-  void render(const DrawList&) override {}
-  bool saveScreenshot(const std::string&) override { return false; }
-
- private:
-  TextureId next_ = 0;
-};
 
 // Remembers which voices are playing.
 class VoiceLog final : public AudioBackend {

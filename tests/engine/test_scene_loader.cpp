@@ -120,6 +120,15 @@ TEST_F(SceneLoaderTest, AnIncludedFileMayItselfIncludeAnother) {
   EXPECT_EQ(outer.get<Sprite>()->order, 7);
 }
 
+TEST_F(SceneLoaderTest, SceneIncludesComeInListOrderBeforeTheScenesOwnObjects) {
+  ASSERT_TRUE(load("scene_includes.json")) << world.fatalError().value_or("");
+  std::vector<std::string> roots;
+  for (auto& o : world.objects()) roots.push_back(o->name);
+  EXPECT_EQ(roots, (std::vector<std::string>{"fader", "outer", "own"}));
+  // An included scene's own object-level includes are resolved too.
+  ASSERT_NE(need("outer").get<Sprite>(), nullptr);
+}
+
 TEST_F(SceneLoaderTest, IncludesThatNeverEndAreRefused) {
   EXPECT_FALSE(load("include_loop.json"));
   ASSERT_TRUE(world.fatalError());
@@ -195,7 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"bad_scene_include.json", "include", "no_such_group.json", "not found"}},
         // The column is the closing brace after the trailing comma on line 3.
         BadCase{"bad_state.json", {"bad_state.json", "'jar'", "animation.states", "'Jelly'"}},
-        BadCase{"bad_syntax.json", {"bad_syntax.json:3:40:", "syntax error"}}),
+        BadCase{"bad_key.json", {"bad_key.json", "unknown key 'camera'"}},
+        BadCase{"bad_syntax.json", {"bad_syntax.json:3:40:", "syntax error"}},
+        // The file ends inside the list: the position is just past its last line.
+        BadCase{"bad_syntax_eof.json", {"bad_syntax_eof.json:3:1:", "end of input"}},
+        // A stray word after the scene: its first letter.
+        BadCase{"bad_syntax_trailing.json", {"bad_syntax_trailing.json:1:52:", "syntax error"}}),
     [](const testing::TestParamInfo<BadCase>& i) {
       std::string n = i.param.file;
       return n.substr(0, n.find('.'));

@@ -83,6 +83,22 @@ TEST_F(WorldTest, OneFrameRunsItsPhasesInOrderAndLoadsLast) {
   EXPECT_TRUE(mentions(errors[0], "'nowhere'"));
 }
 
+TEST_F(WorldTest, ControllersRunInSceneOrderAndOneMadeMidFrameWaitsForTheNext) {
+  ASSERT_TRUE(load("frame_order.json"));
+  EXPECT_EQ(journal, (Journal{"first:awake", "second:awake"}));
+  bool made = false;
+  need("first").get<Recorder>()->onUpdate = [&](Recorder&) {
+    if (made) return;
+    made = true;
+    world.create("late").add<Recorder>(&journal);
+  };
+  journal.clear();
+  frames(2);
+  EXPECT_EQ(journal,
+            (Journal{"first:start", "second:start", "first:update", "late:awake", "second:update",
+                     "late:start", "first:update", "second:update", "late:update"}));
+}
+
 TEST_F(WorldTest, AnUnknownSceneAloneLoadsNothing) {
   ASSERT_TRUE(world.loadSceneNow("room_b.json"));
   frames(1);
