@@ -203,6 +203,8 @@ void AudioSource::setEnabled(bool e) {
   if (!e) {
     if (voice_ >= 0) world().audio().stop(voice_);
     voice_ = -1;
+  } else if (playOnAwake) {
+    play();  // a source that plays by itself starts again when it is switched back on
   }
 }
 

@@ -156,8 +156,6 @@ void daalMaking::press() {
 }
 
 void daalMaking::switchedOn() {
-  // The fire's own loop sounds while the flame burns.
-  if (fireSound && !fireSound->isPlaying()) fireSound->play();
   eng::GameObject* j = jug;
   tweens().move(j, kSlideIn, 1.0f).onComplete([j] { setAnimation(j, true); });
 }

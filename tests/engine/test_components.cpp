@@ -313,6 +313,25 @@ TEST_F(AudioTest, DisablingOrStoppingASourceSilencesItsVoice) {
   EXPECT_TRUE(voices.playing.empty());
 }
 
+// A stove's fire: its loop plays by itself whenever the source is switched on, and stops when
+// it is switched off.
+TEST_F(AudioTest, ASourceThatPlaysByItselfStartsEachTimeItIsSwitchedOn) {
+  auto& a = world.create("fire").add<AudioSource>();
+  a.setClip(world.assets.clip("beep"));
+  a.loop = true;
+  a.playOnAwake = true;
+  a.setEnabledSilently(false);
+  for (int round = 0; round < 2; ++round) {
+    a.setEnabled(true);
+    EXPECT_TRUE(a.isPlaying()) << round;
+    a.setEnabled(false);
+    EXPECT_FALSE(a.isPlaying()) << round;
+  }
+  EXPECT_EQ(audioOps(),
+            (std::vector<std::string>{"fire enable", "fire play beep", "fire disable",
+                                      "fire enable", "fire play beep", "fire disable"}));
+}
+
 TEST_F(AudioTest, ASceneChangeSilencesTheOldScenesSourcesButNotTheKeptMusic) {
   world.addScene("room_b.json", "room_b.json");
   GameObject& music = world.create("music");
