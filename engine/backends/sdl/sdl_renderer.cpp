@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -130,7 +131,8 @@ SDL_Surface* readCached(const std::string& file, int w, int h) {
 void writeCached(const std::string& dir, const std::string& file, SDL_Surface* s) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  std::string tmp = file + ".partial";
+  // Named for this process: runs side by side may be drawing the same picture.
+  std::string tmp = file + "." + std::to_string(getpid()) + ".partial";
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return;
   const std::int32_t dims[2] = {s->w, s->h};
