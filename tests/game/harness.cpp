@@ -58,7 +58,7 @@ Outcome play(const Scenario& s) {
 }
 
 std::vector<json> Outcome::of(const std::string& type,
-                          const std::vector<std::pair<std::string, json>>& fields) const {
+                              const std::vector<std::pair<std::string, json>>& fields) const {
   std::vector<json> out;
   for (const json& l : trace) {
     if (l.value("type", "") != type) continue;
