@@ -333,7 +333,8 @@ TEST(VegetableCutiing, ThePlateSlidesOutAndBackEmptyThenTheFinishedPlatesShow) {
   // the third vegetable, watched through its plate cycle
   script += bring("cheese") + toBoard("cheese") + passes({1, 2, 4}) +
             "drag \"cheese pile\" plate 0.5\ndump plate\ndump \"cheese on plate\"\n";
-  for (int k = 0; k < 16; ++k) script += "wait 0.2\ndump plate\n";
+  const int frames = 200;  // every frame of the cycle (1 s wait, 1 s out, 1 s back)
+  for (int k = 0; k < frames; ++k) script += "wait 0.017\ndump plate\n";
   script += "dump \"cheese on plate\"\ndump \"chilli on plate 0\"\ndump \"cheese button\"\n";
   script += whole("onion") + "dump plate\ndump board\ndump panel\ndump knife\n";
   for (const char* p : {"onion plate", "tomato plate", "cheese plate", "chilli plate"})
@@ -342,18 +343,18 @@ TEST(VegetableCutiing, ThePlateSlidesOutAndBackEmptyThenTheFinishedPlatesShow) {
   Outcome r = cutting(script);
   ASSERT_EQ(r.status, 0) << r.err;
   auto plate = states(r, "plate");
-  ASSERT_EQ(plate.size(), 18u);
+  ASSERT_EQ(plate.size(), frames + 2u);
   EXPECT_NEAR(x(plate[0]), 3.14, 1e-4);
   EXPECT_TRUE(states(r, "cheese on plate")[0]["active"]);
   double furthest = 0;
-  for (size_t k = 1; k < 17; ++k) furthest = std::max(furthest, x(plate[k]));
-  EXPECT_NEAR(furthest, 7.16, 1e-3);      // out
-  EXPECT_NEAR(x(plate[16]), 3.14, 1e-4);  // and back
+  for (size_t k = 1; k <= frames; ++k) furthest = std::max(furthest, x(plate[k]));
+  EXPECT_NEAR(furthest, 7.16, 1e-3);          // out
+  EXPECT_NEAR(x(plate[frames]), 3.14, 1e-4);  // and back
   EXPECT_FALSE(states(r, "cheese on plate")[1]["active"]);
   EXPECT_FALSE(r.state("chilli on plate 0")["active"]);
   EXPECT_FALSE(r.state("cheese button")["interactable"]);  // done, never offered again
   // after the fourth: no plate cycle, the finished plates instead
-  EXPECT_FALSE(plate[17]["active"]);
+  EXPECT_FALSE(plate[frames + 1]["active"]);
   EXPECT_FALSE(r.state("board")["active"]);
   EXPECT_FALSE(r.state("panel")["active"]);
   EXPECT_FALSE(r.state("knife")["active"]);
