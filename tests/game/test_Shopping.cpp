@@ -88,6 +88,10 @@ TEST(ShoppingScene, ListsHaveTheSizesEachDishNeedsAndStayParallel) {
                               f["list" + std::to_string(d + 1)].end());
     EXPECT_EQ(got, std::set<std::string>(dishes[d].begin(), dishes[d].end())) << "dish " << d;
   }
+  // the completion draws a cheer from the scene's sound service
+  Outcome r = market(0, "dump @SoundManager.arrayOfCheerUps\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(r.value("@SoundManager.arrayOfCheerUps").empty());
 }
 
 // ---- Picking -----------------------------------------------------------------------------------

@@ -107,6 +107,10 @@ TEST(VegetableCuttingScene, ListsFitTheFourVegetablesAndTheChillisCuts) {
   EXPECT_EQ(f["tomatoSprite"].size(), 6u);
   EXPECT_EQ(f["cheeseSprite"].size(), 6u);
   EXPECT_EQ(f["plates"].size(), 4u);
+  // the completion draws a cheer from the scene's sound service
+  Outcome r = cutting("dump @SoundManager.arrayOfCheerUps\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(r.value("@SoundManager.arrayOfCheerUps").empty());
 }
 
 // ---- Opening and the counter -------------------------------------------------------------------
