@@ -211,23 +211,22 @@ TEST(Shopping, TheLockStopsTheHintsAndSendsTheBarHome) {
 }
 
 TEST(Shopping, TheScrollHintsFollowTheBar) {
-  // dish 3's six lines scroll: left to the end, back to the middle, back to the start
-  Outcome r = market(3,
-                     "wait 1.2\ndrag 1 2.36 -2 2.36 0.4\nwait 0.1\ndump scrollBar\ndump back\n"
-                     "dump front\ndrag -1 2.36 0.3 2.36 0.4\nwait 0.1\ndump scrollBar\ndump back\n"
-                     "dump front\ndrag -1 2.36 2 2.36 0.4\nwait 0.1\ndump scrollBar\ndump back\n"
-                     "dump front\n");
+  // dish 3's six lines scroll: from the start left to the end, back to the middle, back home
+  const std::string look = "wait 0.1\ndump scrollBar\ndump back\ndump front\n";
+  Outcome r =
+      market(3, "wait 1.1\n" + look + "drag 1 2.36 -2 2.36 0.4\n" + look +
+                    "drag -1 2.36 0.3 2.36 0.4\n" + look + "drag -1 2.36 2 2.36 0.4\n" + look);
   ASSERT_EQ(r.status, 0) << r.err;
   auto bar = states(r, "scrollBar");
   auto back = states(r, "back");
   auto front = states(r, "front");
-  ASSERT_EQ(bar.size(), 3u);
+  ASSERT_EQ(bar.size(), 4u);
   struct Want {
     double scroll;  // < 0: strictly between the ends
     bool back, front;
   };
-  const Want want[] = {{1, true, false}, {-1, true, true}, {0, false, true}};
-  for (size_t k = 0; k < 3; ++k) {
+  const Want want[] = {{0, false, true}, {1, true, false}, {-1, true, true}, {0, false, true}};
+  for (size_t k = 0; k < 4; ++k) {
     const double v = bar[k]["scroll"];
     if (want[k].scroll < 0) {
       EXPECT_GT(v, 0);
