@@ -1,6 +1,7 @@
 #include "game/stations/VegetableCutiing.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/world.h"
 #include "game/game.h"
@@ -16,14 +17,12 @@ using eng::Vec3;
 namespace {
 
 const std::string& sliceName(const char* side, int k, const char* suffix = "") {
-  // Field names live as long as the program: the runner's dump may keep them.
-  static std::vector<std::string> names;
+  // Field names live as long as the program (a deque never moves what it holds).
+  static std::deque<std::string> names;
   std::string n = std::string(side) + (k ? std::to_string(k) : "") + suffix;
   for (const std::string& s : names)
     if (s == n) return s;
-  names.reserve(64);
-  names.push_back(n);
-  return names.back();
+  return names.emplace_back(std::move(n));
 }
 
 template <typename T>

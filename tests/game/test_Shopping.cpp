@@ -88,6 +88,10 @@ TEST(ShoppingScene, ListsHaveTheSizesEachDishNeedsAndStayParallel) {
                               f["list" + std::to_string(d + 1)].end());
     EXPECT_EQ(got, std::set<std::string>(dishes[d].begin(), dishes[d].end())) << "dish " << d;
   }
+  // the completion draws a cheer from the scene's sound service
+  Outcome r = market(0, "dump @SoundManager.arrayOfCheerUps\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(r.value("@SoundManager.arrayOfCheerUps").empty());
 }
 
 // ---- Picking -----------------------------------------------------------------------------------
@@ -207,23 +211,22 @@ TEST(Shopping, TheLockStopsTheHintsAndSendsTheBarHome) {
 }
 
 TEST(Shopping, TheScrollHintsFollowTheBar) {
-  // dish 3's six lines scroll: left to the end, back to the middle, back to the start
-  Outcome r = market(3,
-                     "wait 1.2\ndrag 1 2.36 -2 2.36 0.4\nwait 0.1\ndump scrollBar\ndump back\n"
-                     "dump front\ndrag -1 2.36 0.3 2.36 0.4\nwait 0.1\ndump scrollBar\ndump back\n"
-                     "dump front\ndrag -1 2.36 2 2.36 0.4\nwait 0.1\ndump scrollBar\ndump back\n"
-                     "dump front\n");
+  // dish 3's six lines scroll: from the start left to the end, back to the middle, back home
+  const std::string look = "wait 0.1\ndump scrollBar\ndump back\ndump front\n";
+  Outcome r =
+      market(3, "wait 1.1\n" + look + "drag 1 2.36 -2 2.36 0.4\n" + look +
+                    "drag -1 2.36 0.3 2.36 0.4\n" + look + "drag -1 2.36 2 2.36 0.4\n" + look);
   ASSERT_EQ(r.status, 0) << r.err;
   auto bar = states(r, "scrollBar");
   auto back = states(r, "back");
   auto front = states(r, "front");
-  ASSERT_EQ(bar.size(), 3u);
+  ASSERT_EQ(bar.size(), 4u);
   struct Want {
     double scroll;  // < 0: strictly between the ends
     bool back, front;
   };
-  const Want want[] = {{1, true, false}, {-1, true, true}, {0, false, true}};
-  for (size_t k = 0; k < 3; ++k) {
+  const Want want[] = {{0, false, true}, {1, true, false}, {-1, true, true}, {0, false, true}};
+  for (size_t k = 0; k < 4; ++k) {
     const double v = bar[k]["scroll"];
     if (want[k].scroll < 0) {
       EXPECT_GT(v, 0);
@@ -295,5 +298,84 @@ TEST_P(UnknownDish, NothingCanBePickedAndNothingBreaks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfRange, UnknownDish, testing::Values(-1, 4, 7));
+
+// ---- Any presses -------------------------------------------------------------------------------
+
+// Presses anywhere, at any time and in any order: after every release each shelf item is either
+// on its shelf with its copy hidden beside it, or bought, its copy resting in the basket.
+class ShelfPresses : public testing::TestWithParam<unsigned> {};
+
+TEST_P(ShelfPresses, NoItemIsEverStrandedOffItsPlace) {
+  const json f = controllerFields(sceneFile("shopping.json"), "Shopping");
+  std::vector<std::string> shelf;
+  for (const json& n : f["arrayOfItems"]) shelf.push_back(n);
+  std::mt19937 rng(GetParam());
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto coord = [&](double lo, double hi) {
+    return std::to_string(lo + (hi - lo) * (rng() % 1000) / 999.0);
+  };
+  auto point = [&] { return coord(-4.4, 4.4) + " " + coord(-2.9, 2.9); };
+  std::string dumps = "dump @Shopping.stop\n";
+  for (const std::string& n : shelf) dumps += "dump \"" + n + "\"\ndump \"" + n + " copy\"\n";
+  std::string script = "wait " + coord(0, 1.5) + "\n";
+  const int gestures = 45;
+  for (int g = 0; g < gestures; ++g) {
+    const std::string item =
+        "\"" + shelf[static_cast<size_t>(pick(static_cast<int>(shelf.size())))] + "\"";
+    const std::string secs = coord(0.1, 0.7);
+    switch (pick(6)) {
+      case 0:
+        script += "drag " + item + " basket " + secs + "\n";
+        break;
+      case 1:
+        script += "drag " + item + " " + point() + " " + secs + "\n";
+        break;
+      case 2:
+        script += "drag " + item + " basket " + secs + "\nmove " + point() + "\nhold 0.2\n";
+        break;
+      case 3:
+        script += "tap " + point() + "\n";
+        break;
+      case 4:
+        script += "drag " + point() + " " + point() + " " + secs + "\n";
+        break;
+      default:
+        script += "tap " + item + "\n";
+        break;
+    }
+    script += "wait " + coord(0.02, 0.4) + "\n" + dumps;
+  }
+  Outcome r = market(static_cast<int>(GetParam() % 4), script, GetParam());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.logs("error").empty());
+  // nothing stays held: once the market has opened, every release unlocks it
+  auto stops = r.of("value", {{"field", "@Shopping.stop"}});
+  ASSERT_EQ(stops.size(), static_cast<size_t>(gestures));
+  for (const json& v : stops)
+    if (v["frame"] > 60) {
+      EXPECT_EQ(v["value"], false) << "frame " << v["frame"];
+    }
+  int bought = 0;
+  for (const std::string& n : shelf) {
+    auto item = states(r, n);
+    auto copy = states(r, n + " copy");
+    ASSERT_EQ(item.size(), static_cast<size_t>(gestures));
+    ASSERT_EQ(copy.size(), item.size());
+    for (size_t k = 0; k < item.size(); ++k) {
+      EXPECT_EQ(copy[k]["layer"], "Default_Layer") << n << " after gesture " << k;
+      if (item[k]["active"]) {
+        EXPECT_FALSE(copy[k]["active"]) << n << " after gesture " << k;
+        EXPECT_EQ(copy[k]["position"], item[k]["position"]) << n << " after gesture " << k;
+      } else {
+        EXPECT_TRUE(copy[k]["active"]) << n << " after gesture " << k;
+        EXPECT_TRUE(inBox(copy[k]["position"])) << n << " after gesture " << k;
+      }
+    }
+    bought += !item.back()["active"];
+  }
+  EXPECT_EQ(static_cast<int>(r.of("sound", {{"clip", "drop"}}).size()), bought);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShelfPresses, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
 
 }  // namespace

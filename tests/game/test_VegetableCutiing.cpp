@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "tests/game/harness.h"
@@ -106,6 +107,10 @@ TEST(VegetableCuttingScene, ListsFitTheFourVegetablesAndTheChillisCuts) {
   EXPECT_EQ(f["tomatoSprite"].size(), 6u);
   EXPECT_EQ(f["cheeseSprite"].size(), 6u);
   EXPECT_EQ(f["plates"].size(), 4u);
+  // the completion draws a cheer from the scene's sound service
+  Outcome r = cutting("dump @SoundManager.arrayOfCheerUps\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(r.value("@SoundManager.arrayOfCheerUps").empty());
 }
 
 // ---- Opening and the counter -------------------------------------------------------------------
@@ -332,7 +337,8 @@ TEST(VegetableCutiing, ThePlateSlidesOutAndBackEmptyThenTheFinishedPlatesShow) {
   // the third vegetable, watched through its plate cycle
   script += bring("cheese") + toBoard("cheese") + passes({1, 2, 4}) +
             "drag \"cheese pile\" plate 0.5\ndump plate\ndump \"cheese on plate\"\n";
-  for (int k = 0; k < 16; ++k) script += "wait 0.2\ndump plate\n";
+  const int frames = 200;  // every frame of the cycle (1 s wait, 1 s out, 1 s back)
+  for (int k = 0; k < frames; ++k) script += "wait 0.017\ndump plate\n";
   script += "dump \"cheese on plate\"\ndump \"chilli on plate 0\"\ndump \"cheese button\"\n";
   script += whole("onion") + "dump plate\ndump board\ndump panel\ndump knife\n";
   for (const char* p : {"onion plate", "tomato plate", "cheese plate", "chilli plate"})
@@ -341,18 +347,18 @@ TEST(VegetableCutiing, ThePlateSlidesOutAndBackEmptyThenTheFinishedPlatesShow) {
   Outcome r = cutting(script);
   ASSERT_EQ(r.status, 0) << r.err;
   auto plate = states(r, "plate");
-  ASSERT_EQ(plate.size(), 18u);
+  ASSERT_EQ(plate.size(), frames + 2u);
   EXPECT_NEAR(x(plate[0]), 3.14, 1e-4);
   EXPECT_TRUE(states(r, "cheese on plate")[0]["active"]);
   double furthest = 0;
-  for (size_t k = 1; k < 17; ++k) furthest = std::max(furthest, x(plate[k]));
-  EXPECT_NEAR(furthest, 7.16, 1e-3);      // out
-  EXPECT_NEAR(x(plate[16]), 3.14, 1e-4);  // and back
+  for (size_t k = 1; k <= frames; ++k) furthest = std::max(furthest, x(plate[k]));
+  EXPECT_NEAR(furthest, 7.16, 1e-3);          // out
+  EXPECT_NEAR(x(plate[frames]), 3.14, 1e-4);  // and back
   EXPECT_FALSE(states(r, "cheese on plate")[1]["active"]);
   EXPECT_FALSE(r.state("chilli on plate 0")["active"]);
   EXPECT_FALSE(r.state("cheese button")["interactable"]);  // done, never offered again
   // after the fourth: no plate cycle, the finished plates instead
-  EXPECT_FALSE(plate[17]["active"]);
+  EXPECT_FALSE(plate[frames + 1]["active"]);
   EXPECT_FALSE(r.state("board")["active"]);
   EXPECT_FALSE(r.state("panel")["active"]);
   EXPECT_FALSE(r.state("knife")["active"]);
@@ -403,5 +409,114 @@ INSTANTIATE_TEST_SUITE_P(Dishes, Route,
                                          RouteCase{2, "11. PotatoBoilingScene"},
                                          RouteCase{3, "17. MuttonPaneerCookingScene"},
                                          RouteCase{4, nullptr}, RouteCase{-1, nullptr}));
+
+// ---- Any presses -------------------------------------------------------------------------------
+
+// Presses anywhere, at any time and in any order, mixed with the moves that make progress: after
+// every release nothing is held, and every pickable thing is where it belongs (a vegetable on
+// its way in, on the counter or on the board; a pile on the board; a chilli piece in its row;
+// the knife at rest or over the board) or hidden, carried to the plate.
+class BoardPresses : public testing::TestWithParam<unsigned> {};
+
+TEST_P(BoardPresses, NoItemIsEverStrandedOffItsPlace) {
+  std::mt19937 rng(GetParam());
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto coord = [&](double lo, double hi) {
+    return std::to_string(lo + (hi - lo) * (rng() % 1000) / 999.0);
+  };
+  // Every press lands on the screen, where a finger can reach: a vegetable is taken from the
+  // counter, not from its parking place off the left edge.
+  auto point = [&] { return coord(-4.4, 4.4) + " " + coord(-2.9, 2.9); };
+  const std::string kCounterPoint = "-1.56 1.32";
+  const std::vector<std::string> veg = {"onion", "tomato", "cheese", "chilli"};
+  std::vector<std::string> watched = veg;
+  for (const char* p : {"onion pile", "tomato pile", "cheese pile", "knife"}) watched.push_back(p);
+  for (int k = 0; k < 6; ++k) watched.push_back("chilli pieces/chilli piece " + std::to_string(k));
+  std::string dumps = "dump " + field("selectedItem") + "\n";
+  for (const std::string& n : watched) dumps += "dump " + q(n) + "\n";
+  std::string script = "wait " + coord(0, 6) + "\n";
+  const int gestures = 200;
+  for (int g = 0; g < gestures; ++g) {
+    const std::string v = veg[static_cast<size_t>(pick(4))];
+    const std::string secs = coord(0.1, 0.7);
+    const std::string piece = q("chilli pieces/chilli piece " + std::to_string(pick(6)));
+    switch (pick(14)) {
+      case 0:
+        script += "tap " + q(v + " button") + "\nwait " + coord(0, 1.3) + "\n";
+        break;
+      case 1:
+        script += "drag " + kCounterPoint + " board " + secs + "\n";
+        break;
+      case 2:
+        script += "drag knife boundary " + secs + "\nwait " + coord(0, 1.2) + "\n";
+        break;
+      case 3:
+        script += "drag knife \"chilli pieces/cut mark 0\" " + secs + "\n";
+        break;
+      case 4:
+      case 11:
+      case 12:
+        script += "tap knife\nwait " + coord(0, 1.2) + "\n";
+        break;
+      case 5:
+        script +=
+            "drag " + q(veg[static_cast<size_t>(pick(3))] + " pile") + " plate " + secs + "\n";
+        break;
+      case 6:
+        script += "drag " + piece + " plate " + secs + "\n";
+        break;
+      case 7:
+        script += "drag " + piece + " " + point() + " " + secs + "\n";
+        break;
+      case 8:
+        script += "drag " + kCounterPoint + " " + point() + " " + secs + "\n";
+        break;
+      case 9:
+        script += "drag knife " + point() + " " + secs + "\n";
+        break;
+      case 13:
+        script += "wait 1\n";
+        break;
+      default:
+        script += "tap " + point() + "\n";
+        break;
+    }
+    script += "wait " + coord(0.02, 0.3) + "\n" + dumps;
+  }
+  Outcome r = cutting(script, static_cast<int>(GetParam() % 4));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.logs("error").empty());
+  auto held = r.values(field("selectedItem"));
+  ASSERT_EQ(held.size(), static_cast<size_t>(gestures));  // a held item would dump as a state
+  for (const json& h : held) EXPECT_TRUE(h.is_null());
+  auto near = [](double a, double b) { return std::abs(a - b) < 1e-4; };
+  for (const std::string& n : watched) {
+    const std::string object = n.substr(n.rfind('/') + 1);
+    auto s = states(r, object);
+    ASSERT_EQ(s.size(), static_cast<size_t>(gestures)) << object;
+    for (size_t k = 0; k < s.size(); ++k) {
+      const json& st = s[k];
+      if (!st["active"]) continue;
+      const double px = x(st), py = y(st);
+      bool ok = false;
+      if (object == "knife") {
+        ok = (near(px, 2.4) && near(py, -2.3)) ||
+             // snapping from wherever it met the cutting area, cutting, moving on or home
+             (px >= -2.2 && px <= 2.41 && py >= -2.51 && py <= -0.29);
+      } else if (object.rfind("chilli piece", 0) == 0) {
+        ok = st["local_position"][1] == 0 && st["local_position"][0] >= -1.2 &&
+             st["local_position"][0] <= 1.5;
+      } else if (object.find("pile") != std::string::npos) {
+        ok = near(px, -0.29) && near(py, -1.06);
+      } else {
+        ok = (near(py, 1.32) && px >= -8.0001 && px <= -1.5599) ||
+             (near(px, -0.29) && near(py, -1.06));
+      }
+      EXPECT_TRUE(ok) << object << " at " << st["position"] << " after gesture " << k;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BoardPresses, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
 
 }  // namespace
