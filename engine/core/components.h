@@ -33,7 +33,9 @@ bool drawLayerFromName(std::string_view name, DrawLayer* out);
 
 class Sprite final : public Component {
  public:
-  ComponentKind kind() const override { return ComponentKind::Sprite; }
+  static constexpr ComponentKind kKind = ComponentKind::Sprite;
+  using KindBase = Sprite;
+  ComponentKind kind() const override { return kKind; }
   const Picture* picture = nullptr;
   Color color;
   DrawLayer layer = DrawLayer::Default;
@@ -44,7 +46,9 @@ class Sprite final : public Component {
 
 class BoxCollider final : public Component {
  public:
-  ComponentKind kind() const override { return ComponentKind::BoxCollider; }
+  static constexpr ComponentKind kKind = ComponentKind::BoxCollider;
+  using KindBase = BoxCollider;
+  ComponentKind kind() const override { return kKind; }
   Vec2 size{1, 1};
   Vec2 offset;
   std::optional<Bounds> bounds() const;
@@ -68,7 +72,9 @@ struct AnimationState {
 // Named looping states; it changes only how the object is drawn, never its transform.
 class AttentionAnimation final : public Component {
  public:
-  ComponentKind kind() const override { return ComponentKind::AttentionAnimation; }
+  static constexpr ComponentKind kKind = ComponentKind::AttentionAnimation;
+  using KindBase = AttentionAnimation;
+  ComponentKind kind() const override { return kKind; }
   std::vector<AnimationState> states;  // the first is the default state
   void play(std::string_view stateName);
   void setEnabled(bool e) override;
@@ -91,7 +97,9 @@ class AttentionAnimation final : public Component {
 // playing effect costs nothing per frame until it is drawn.
 class ParticleEffect final : public Component {
  public:
-  ComponentKind kind() const override { return ComponentKind::ParticleEffect; }
+  static constexpr ComponentKind kKind = ComponentKind::ParticleEffect;
+  using KindBase = ParticleEffect;
+  ComponentKind kind() const override { return kKind; }
   const Picture* picture = nullptr;
   float rate = 10;     // particles a second while emitting
   int burst = 0;       // particles at once when it plays
@@ -134,7 +142,9 @@ class ParticleEffect final : public Component {
 
 class AudioSource final : public Component {
  public:
-  ComponentKind kind() const override { return ComponentKind::AudioSource; }
+  static constexpr ComponentKind kKind = ComponentKind::AudioSource;
+  using KindBase = AudioSource;
+  ComponentKind kind() const override { return kKind; }
   ~AudioSource() override;
   const AudioClip* clip = nullptr;
   bool loop = false;
@@ -170,7 +180,9 @@ struct UIRect {
 
 class UIImage final : public Component {
  public:
-  ComponentKind kind() const override { return ComponentKind::UIImage; }
+  static constexpr ComponentKind kKind = ComponentKind::UIImage;
+  using KindBase = UIImage;
+  ComponentKind kind() const override { return kKind; }
   enum class Fill { None, Horizontal, Radial };
   const Picture* picture = nullptr;  // none: a plain colour rectangle
   Color color;
@@ -189,7 +201,9 @@ class UIImage final : public Component {
 
 class UIText final : public Component {
  public:
-  ComponentKind kind() const override { return ComponentKind::UIText; }
+  static constexpr ComponentKind kKind = ComponentKind::UIText;
+  using KindBase = UIText;
+  ComponentKind kind() const override { return kKind; }
   enum class Align { Left, Center, Right };
   std::string text;
   Color color{0.231f, 0.141f, 0.086f, 1};  // dark brown
@@ -201,7 +215,9 @@ class UIText final : public Component {
 
 class UIButton final : public Component {
  public:
-  ComponentKind kind() const override { return ComponentKind::UIButton; }
+  static constexpr ComponentKind kKind = ComponentKind::UIButton;
+  using KindBase = UIButton;
+  ComponentKind kind() const override { return kKind; }
   bool interactable = true;
   UIRect rect;
   void addListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
@@ -217,7 +233,9 @@ class UIButton final : public Component {
 
 class ScrollBar final : public Component {
  public:
-  ComponentKind kind() const override { return ComponentKind::ScrollBar; }
+  static constexpr ComponentKind kKind = ComponentKind::ScrollBar;
+  using KindBase = ScrollBar;
+  ComponentKind kind() const override { return kKind; }
   UIRect rect;
   float handleSize = 0.3f;  // fraction of the track
   float value() const { return value_; }
@@ -233,7 +251,9 @@ class ScrollBar final : public Component {
 // A horizontal strip whose content the player drags sideways; it drives its scroll bar.
 class ScrollArea final : public Component {
  public:
-  ComponentKind kind() const override { return ComponentKind::ScrollArea; }
+  static constexpr ComponentKind kKind = ComponentKind::ScrollArea;
+  using KindBase = ScrollArea;
+  ComponentKind kind() const override { return kKind; }
   UIRect rect;  // the viewport
   GameObject* content = nullptr;
   ScrollBar* scrollBar = nullptr;

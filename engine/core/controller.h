@@ -153,7 +153,9 @@ class Fields {
 
 class Controller : public Component {
  public:
-  ComponentKind kind() const override { return ComponentKind::Controller; }
+  static constexpr ComponentKind kKind = ComponentKind::Controller;
+  using KindBase = Controller;  // every component of this kind is a Controller
+  ComponentKind kind() const override { return kKind; }
   virtual const char* className() const = 0;
   virtual void describe(Fields&) {}
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -14,12 +15,13 @@ namespace eng {
 class World;
 class GameObject;
 
-#define TADKA_COMPONENT_KINDS(X)                                                            \
-  X(Sprite, "sprite")                                                                       \
-  X(BoxCollider, "collider")                                                                \
-  X(AttentionAnimation, "animation") X(ParticleEffect, "particles") X(AudioSource, "audio") \
-      X(UIImage, "image") X(UIText, "text") X(UIButton, "button") X(ScrollBar, "scrollbar") \
-          X(ScrollArea, "scrollarea") X(Controller, "controller")
+#define TADKA_COMPONENT_KINDS(X)                                                      \
+  X(Sprite, "sprite")                                                                 \
+  X(BoxCollider, "collider")                                                          \
+  X(AttentionAnimation, "animation")                                                  \
+  X(ParticleEffect, "particles")                                                      \
+  X(AudioSource, "audio") X(UIImage, "image") X(UIText, "text") X(UIButton, "button") \
+      X(ScrollBar, "scrollbar") X(ScrollArea, "scrollarea") X(Controller, "controller")
 
 enum class ComponentKind {
 #define X(id, str) id,
@@ -119,16 +121,28 @@ class GameObject {
   }
   template <typename T>
   T* get() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    return get<T>(0);
   }
   // The index-th component of its type (an object may carry two audio sources).
   template <typename T>
   T* get(int index) const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && index-- == 0) return t;
+    for (auto& c : components_) {
+      T* t = cast<T>(c.get());
+      if (t && index-- == 0) return t;
+    }
     return nullptr;
+  }
+  // A component as T, or null. The engine's own kinds are told by their kind, without RTTI
+  // (this runs in every frame's bounds and overlap tests); controllers by their class.
+  template <typename T>
+  static T* cast(Component* c) {
+    if constexpr (requires { T::kKind; }) {
+      if (c->kind() != T::kKind) return nullptr;
+      // The class that names the kind is every component of it; a class derived from it
+      // (a game's controller) still needs asking.
+      if constexpr (std::is_same_v<T, typename T::KindBase>) return static_cast<T*>(c);
+    }
+    return dynamic_cast<T*>(c);
   }
   Component* get(ComponentKind kind, int index = 0) const {
     for (auto& c : components_)

@@ -405,7 +405,7 @@ void World::updateControllers() {
     if (o->destroyPending_ || !o->activeInHierarchy()) continue;
     const size_t nc = o->components().size();
     for (size_t k = 0; k < nc; ++k) {
-      auto* ctl = dynamic_cast<Controller*>(o->components()[k].get());
+      auto* ctl = GameObject::cast<Controller>(o->components()[k].get());
       if (!ctl || !ctl->started_ || !ctl->enabled()) continue;
       ctl->update();
       if (o->destroyPending_ || !o->activeInHierarchy()) break;
