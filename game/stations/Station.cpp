@@ -213,6 +213,25 @@ void Station::show(eng::GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
 
+void Station::tint(eng::GameObject* o, eng::Color c) {
+  if (auto* s = spriteOf(o)) s->color = c;
+}
+
+eng::Sprite* Station::spriteOf(eng::GameObject* o) { return o ? o->get<eng::Sprite>() : nullptr; }
+
+void Station::play(eng::ParticleEffect* p) {
+  if (p) p->play();
+}
+
+void Station::halt(eng::ParticleEffect* p) {
+  if (p) p->stop();
+}
+
+void Station::completeStep() {
+  play(completePS);
+  playEffect(completeSound);
+}
+
 void Station::hideIndicators() {
   for (eng::GameObject* i : {indicator, indicator1, indicator2, indicator3}) show(i, false);
 }

@@ -103,6 +103,12 @@ class Station : public eng::Controller {
   static void setLayer(eng::GameObject* item, eng::DrawLayer layer);
   static void setAnimation(eng::GameObject* item, bool on);
   static void show(eng::GameObject* o, bool on = true);
+  static void tint(eng::GameObject* o, eng::Color c);
+  static eng::Sprite* spriteOf(eng::GameObject* o);
+  static void play(eng::ParticleEffect* p);
+  static void halt(eng::ParticleEffect* p);
+  // A finished step: the completion particles and sound.
+  void completeStep();
   void hideIndicators();
   void playEffect(const eng::AudioClip* clip);
   void playLoop(const eng::AudioClip* clip);

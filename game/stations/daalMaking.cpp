@@ -21,17 +21,6 @@ const Vec3 kAboveBowl{4.14f, 0.2f, 0};
 const Vec3 kShakeHigh{-0.43f, 1.68f, 0};
 const Vec3 kShakeLow{-0.36f, 1.56f, 0};
 constexpr float kStirLeft = 0.24f, kStirRight = 1.32f, kStirBottom = 1.16f, kStirTop = 1.4f;
-
-void tint(eng::GameObject* o, eng::Color c) {
-  if (!o) return;
-  if (auto* s = o->get<eng::Sprite>()) s->color = c;
-}
-void play(eng::ParticleEffect* p) {
-  if (p) p->play();
-}
-void halt(eng::ParticleEffect* p) {
-  if (p) p->stop();
-}
 void scaleNow(eng::GameObject* o, Vec3 s) {
   if (o) o->setLocalScale(s);
 }
@@ -256,14 +245,12 @@ eng::Routine daalMaking::pour(eng::GameObject* item, Vec3 pourPoint, float angle
     tint(jugWater, {255, 255, 255, 0});
     tint(jugWater1, {255, 255, 255, 255});
     play(ps = waterPS);
-    if (jugWater1)
-      if (auto* s = jugWater1->get<eng::Sprite>()) tweens().fade(s, 0, 2.0f);
+    if (auto* s = spriteOf(jugWater1)) tweens().fade(s, 0, 2.0f);
     co_await delay();
   } else if (item == lentilBowl) {
     play(ps = lentilPS);
     playEffect(lentilSound);
-    if (uncookedlentil)
-      if (auto* s = uncookedlentil->get<eng::Sprite>()) tweens().fade(s, 0, 2.0f);
+    if (auto* s = spriteOf(uncookedlentil)) tweens().fade(s, 0, 2.0f);
     co_await delay1();
   } else if (item == vegeBowl) {
     play(ps = vegePS);
@@ -279,8 +266,7 @@ eng::Routine daalMaking::pour(eng::GameObject* item, Vec3 pourPoint, float angle
     co_await delay3();
   }
   halt(ps);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   co_await waitTween(tweens().rotateBy(item, -angle, 0.5f));
   if (item == rpJar) {
     tint(rpJar, {255, 255, 255, 255});
@@ -355,8 +341,7 @@ eng::Routine daalMaking::shakeSalt() {
   }
   halt(saltPS);
   co_await waitTween(tweens().rotateBy(s, 140, 1.0f));
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   co_await waitTween(tweens().move(s, previousPosition, 1.0f));
   show(s, false);
   saltShaker = nullptr;
@@ -371,8 +356,7 @@ eng::Routine daalMaking::cook() {
     scaleNow(o, {0, 0, 0});
   scaleNow(potDaal, {1, 1, 0});
   setAnimation(spoon, true);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   useSpoon = true;
   stop = false;
 }
@@ -403,8 +387,7 @@ eng::Routine daalMaking::finishStirring() {
   for (eng::GameObject* o : daalAnim) show(o, false);
   show(potDaal, false);
   show(finalMix);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   show(indicator3, false);
   selectedItem = nullptr;
   eng::GameObject* sp = spoon;

@@ -19,18 +19,6 @@ const Vec3 kSlideIn{-3, -1, 0};
 const Vec3 kAbovePot{0.9f, 0.79f, 0};
 const Vec3 kInPot{0.9f, 0.08f, 0};
 const Vec3 kAboveBowl{3.77f, 0.19f, 0};
-
-void tint(eng::GameObject* o, eng::Color c) {
-  if (!o) return;
-  if (auto* s = o->get<eng::Sprite>()) s->color = c;
-}
-eng::Sprite* spriteOf(eng::GameObject* o) { return o ? o->get<eng::Sprite>() : nullptr; }
-void play(eng::ParticleEffect* p) {
-  if (p) p->play();
-}
-void halt(eng::ParticleEffect* p) {
-  if (p) p->stop();
-}
 }  // namespace
 
 riceBoiling::riceBoiling()
@@ -170,8 +158,7 @@ eng::Routine riceBoiling::cook() {
   show(onlight, false);
   show(offlight);
   halt(steamPS);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   tweens().move(spoon, kSlideIn, 1.0f);
   co_await waitTween(tweens().move(riceBowl2, {3, -1, 0}, 1.0f));
   show(indicator1);
@@ -235,8 +222,7 @@ eng::Routine riceBoiling::delay() {
   playEffect(waterPouringSound);
   co_await waitTween(tweens().scale(water, 1, 1.0f));
   halt(waterPS);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   co_await waitTween(tweens().rotateBy(j, 100, 0.5f));
   co_await waitTween(tweens().move(j, previousPosition, 0.8f));
   show(j, false);
@@ -264,8 +250,7 @@ eng::Routine riceBoiling::delay1() {
   playEffect(riceSound);
   co_await waitTween(tweens().scale(rice, 1, 1.0f));
   halt(ricePS);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   co_await waitTween(tweens().rotateBy(b, 60, 0.5f));
   co_await waitTween(tweens().move(b, previousPosition, 0.8f));
   show(b, false);
@@ -294,8 +279,7 @@ eng::Routine riceBoiling::shakeSalt() {
   }
   halt(saltPS);
   co_await waitTween(tweens().rotateBy(s, 140, 1.0f));
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   co_await waitTween(tweens().move(s, previousPosition, 1.0f));
   show(s, false);
   saltShaker = nullptr;
