@@ -21,6 +21,7 @@ const Vec3 kAboveBowl{4.14f, 0.2f, 0};
 const Vec3 kShakeHigh{-0.43f, 1.68f, 0};
 const Vec3 kShakeLow{-0.36f, 1.56f, 0};
 constexpr float kStirLeft = 0.24f, kStirRight = 1.32f, kStirBottom = 1.16f, kStirTop = 1.4f;
+
 void scaleNow(eng::GameObject* o, Vec3 s) {
   if (o) o->setLocalScale(s);
 }
@@ -326,24 +327,9 @@ eng::Routine daalMaking::delay3() {
   co_await waitTween(tweens().scale(redPepper, 1, 1.0f));
 }
 
-// The shaker tips over the pot and shakes twice; then the spoon comes and the daal cooks.
+// The salt goes in; then the spoon comes and the daal cooks.
 eng::Routine daalMaking::shakeSalt() {
-  eng::GameObject* s = saltShaker;
-  co_await waitTween(tweens().move(s, kShakeHigh, 1.0f));
-  co_await waitTween(tweens().rotateBy(s, -140, 1.0f));
-  co_await waitTween(tweens().move(s, kShakeLow, 0.5f));
-  for (float grown : {0.5f, 1.0f}) {
-    playEffect(ShakerSound);
-    play(saltPS);
-    tweens().scale(salt, grown, 1.0f);
-    co_await waitTween(tweens().move(s, kShakeHigh, 0.5f));
-    if (grown < 1) co_await waitTween(tweens().move(s, kShakeLow, 0.5f));
-  }
-  halt(saltPS);
-  co_await waitTween(tweens().rotateBy(s, 140, 1.0f));
-  completeStep();
-  co_await waitTween(tweens().move(s, previousPosition, 1.0f));
-  show(s, false);
+  co_await shakeTwice(saltShaker, kShakeHigh, kShakeLow, salt, ShakerSound, saltPS);
   saltShaker = nullptr;
   useShaker = false;
   co_await waitTween(tweens().move(spoon, kSlideIn, 1.0f));

@@ -262,26 +262,11 @@ eng::Routine riceBoiling::delay1() {
   stop = false;
 }
 
-// The shaker tips over the pot and shakes twice.
+// The salt goes in; then the lid is to be put on.
 eng::Routine riceBoiling::shakeSalt() {
-  eng::GameObject* s = saltShaker;
   selectedItem = nullptr;
   show(indicator, false);
-  co_await waitTween(tweens().move(s, kPourPoint, 1.0f));
-  co_await waitTween(tweens().rotateBy(s, -140, 1.0f));
-  co_await waitTween(tweens().move(s, kShakePoint, 0.5f));
-  for (float grown : {0.5f, 1.0f}) {
-    playEffect(ShakerSound);
-    play(saltPS);
-    tweens().scale(salt, grown, 1.0f);
-    co_await waitTween(tweens().move(s, kPourPoint, 0.5f));
-    if (grown < 1) co_await waitTween(tweens().move(s, kShakePoint, 0.5f));
-  }
-  halt(saltPS);
-  co_await waitTween(tweens().rotateBy(s, 140, 1.0f));
-  completeStep();
-  co_await waitTween(tweens().move(s, previousPosition, 1.0f));
-  show(s, false);
+  co_await shakeTwice(saltShaker, kPourPoint, kShakePoint, salt, ShakerSound, saltPS);
   saltShaker = nullptr;
   useSalt = false;
   closeLid = true;
