@@ -120,6 +120,12 @@ class Station : public eng::Controller {
   eng::Routine shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                           eng::GameObject* contents, const eng::AudioClip* sound,
                           eng::ParticleEffect* particles);
+  // The spoon goes above the pot, then down into it.
+  eng::Routine dipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::Vec3 in);
+  // The spoon goes above a bowl and turns to empty into it.
+  eng::Routine tipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::ParticleEffect* particles);
+  // The spoon is carried over everything to `to`, where it rests ready to be taken.
+  eng::Routine carrySpoon(eng::GameObject* spoon, eng::Vec3 to);
 
  private:
   eng::Routine Appear();

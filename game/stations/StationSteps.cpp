@@ -26,4 +26,25 @@ eng::Routine Station::shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::V
   show(shaker, false);
 }
 
+eng::Routine Station::dipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::Vec3 in) {
+  co_await waitTween(tweens().move(spoon, above, 1.0f));
+  setLayer(spoon, eng::DrawLayer::Default);
+  co_await waitTween(tweens().move(spoon, in, 1.0f));
+}
+
+eng::Routine Station::tipSpoon(eng::GameObject* spoon, eng::Vec3 above,
+                               eng::ParticleEffect* particles) {
+  co_await waitTween(tweens().move(spoon, above, 1.0f));
+  setLayer(spoon, eng::DrawLayer::Default);
+  play(particles);
+  co_await waitTween(tweens().rotateBy(spoon, 30, 1.0f));
+}
+
+eng::Routine Station::carrySpoon(eng::GameObject* spoon, eng::Vec3 to) {
+  setLayer(spoon, eng::DrawLayer::Drag);
+  co_await waitTween(tweens().move(spoon, to, 1.0f));
+  setLayer(spoon, eng::DrawLayer::Default);
+  setAnimation(spoon, true);
+}
+
 }  // namespace game

@@ -393,17 +393,12 @@ eng::Routine daalMaking::finishStirring() {
 eng::Routine daalMaking::scoop() {
   eng::GameObject* sp = spoon;
   selectedItem = nullptr;
-  co_await waitTween(tweens().move(sp, kAbovePot, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  co_await waitTween(tweens().move(sp, kInPot, 1.0f));
+  co_await dipSpoon(sp, kAbovePot, kInPot);
   val -= 0.25f;
   scaleY(tweens(), finalMix, val, 1.0f);
   tweens().scale(spoonDaal, 1, 1.0f);
   co_await waitTween(tweens().rotateBy(sp, -30, 1.0f));
-  setLayer(sp, DrawLayer::Drag);
-  co_await waitTween(tweens().move(sp, kAbovePot, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  setAnimation(sp, true);
+  co_await carrySpoon(sp, kAbovePot);
   occupied = true;
   stop = false;
 }
@@ -412,17 +407,11 @@ eng::Routine daalMaking::serve() {
   eng::GameObject* sp = spoon;
   selectedItem = nullptr;
   show(indicator2, false);
-  co_await waitTween(tweens().move(sp, kAboveBowl, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  play(daalPS);
-  co_await waitTween(tweens().rotateBy(sp, 30, 1.0f));
+  co_await tipSpoon(sp, kAboveBowl, daalPS);
   val1 += 0.5f;
   tweens().scale(spoonDaal, 0, 1.0f);
   co_await waitTween(scaleY(tweens(), cookedDaal, val1, 1.0f));
-  setLayer(sp, DrawLayer::Drag);
-  co_await waitTween(tweens().move(sp, previousPosition, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  setAnimation(sp, true);
+  co_await carrySpoon(sp, previousPosition);
   occupied = false;
   ++counter;
   stop = false;

@@ -7,7 +7,6 @@
 namespace game {
 
 using eng::Access;
-using eng::DrawLayer;
 using eng::Vec3;
 using eng::waitSeconds;
 using eng::waitTween;
@@ -278,17 +277,12 @@ eng::Routine riceBoiling::scoop() {
   eng::GameObject* sp = spoon;
   selectedItem = nullptr;
   show(indicator, false);
-  co_await waitTween(tweens().move(sp, kAbovePot, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  co_await waitTween(tweens().move(sp, kInPot, 1.0f));
+  co_await dipSpoon(sp, kAbovePot, kInPot);
   val -= 0.5f;
   tweens().scale(potRice, val, 1.0f);
   if (spoonRice) tweens().scale(spoonRice, Vec3{0.5f, 0.7f, spoonRice->localScale().z}, 1.0f);
   co_await waitTween(tweens().rotateBy(sp, -30, 1.0f));
-  setLayer(sp, DrawLayer::Drag);
-  co_await waitTween(tweens().move(sp, kAbovePot, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  setAnimation(sp, true);
+  co_await carrySpoon(sp, kAbovePot);
   occupied = true;
   stop = false;
 }
@@ -297,19 +291,13 @@ eng::Routine riceBoiling::serve() {
   eng::GameObject* sp = spoon;
   selectedItem = nullptr;
   show(indicator2, false);
-  co_await waitTween(tweens().move(sp, kAboveBowl, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  play(rice1PS);
-  co_await waitTween(tweens().rotateBy(sp, 30, 1.0f));
+  co_await tipSpoon(sp, kAboveBowl, rice1PS);
   playEffect(rice1Sound);
   val1 += 0.5f;
   tweens().scale(cookedRice, val1, 1.0f);
   if (spoonRice)
     co_await waitTween(tweens().scale(spoonRice, Vec3{0, 0, spoonRice->localScale().z}, 1.0f));
-  setLayer(sp, DrawLayer::Drag);
-  co_await waitTween(tweens().move(sp, previousPosition, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  setAnimation(sp, true);
+  co_await carrySpoon(sp, previousPosition);
   occupied = false;
   ++counter;
   stop = false;
