@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/game.h"
+#include "game/objects.h"
 #include "game/services/AdService.h"
 #include "game/shell/SoundManager.h"
 
@@ -204,14 +205,9 @@ void Station::setLayer(eng::GameObject* item, eng::DrawLayer layer) {
   }
 }
 
-void Station::setAnimation(eng::GameObject* item, bool on) {
-  if (!item) return;
-  if (auto* a = item->get<eng::AttentionAnimation>()) a->setEnabled(on);
-}
+void Station::setAnimation(eng::GameObject* item, bool on) { game::setAnimation(item, on); }
 
-void Station::show(eng::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
+void Station::show(eng::GameObject* o, bool on) { setActive(o, on); }
 
 void Station::tint(eng::GameObject* o, eng::Color c) {
   if (auto* s = spriteOf(o)) s->color = c;
