@@ -144,6 +144,16 @@ void Station::pick(eng::GameObject* item, bool lockWhileHeld, eng::GameObject* h
   previousPosition = item->position();
 }
 
+void Station::pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint) {
+  if (!occupied) {
+    pick(spoon, true, emptyHint);
+    return;
+  }
+  eng::Vec3 home = previousPosition;
+  pick(spoon, true, indicator2);
+  previousPosition = home;
+}
+
 bool Station::pressSwitch() {
   if (!switchButton || useSwitch) return false;
   if (!hit(switchButton)) return true;  // the switch is the only candidate: a miss ends the press

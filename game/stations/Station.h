@@ -95,6 +95,9 @@ class Station : public eng::Controller {
   // The pick: lock, hold, hint, animations off, click, drag layer, remembered position.
   void pick(eng::GameObject* item, bool lockWhileHeld = true, eng::GameObject* hint = nullptr,
             std::initializer_list<eng::GameObject*> quiet = {});
+  // The pick of a station's spoon: empty, with its own hint; full, with the serving hint
+  // (indicator2), and it keeps the place it was last taken from empty as its home.
+  void pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint);
   // The stove switch as the press's only candidate while it is in play; true when it was.
   bool pressSwitch();
   // Ends the station: TaskComplete, then the next button after 1 s.

@@ -141,7 +141,7 @@ void daalMaking::press() {
   } else if (saltShaker) {
     if (hit(saltShaker)) pick(saltShaker, true, indicator1);
   } else if (spoon && useSpoon) {
-    if (hit(spoon, true)) pickSpoon();
+    if (hit(spoon, true)) pickSpoon(spoon, indicator1);
   }
 }
 
@@ -155,16 +155,6 @@ void daalMaking::switchedOn() {
 void daalMaking::switchedOff() {
   setAnimation(spoon, true);
   useSpoon = true;
-}
-
-void daalMaking::pickSpoon() {
-  if (occupied) {
-    Vec3 rest = previousPosition;  // the full spoon keeps the place it was taken from empty
-    pick(spoon, true, indicator2);
-    previousPosition = rest;
-  } else {
-    pick(spoon, true, indicator1);
-  }
 }
 
 void daalMaking::liftLid() {

@@ -110,18 +110,7 @@ void riceBoiling::press() {
   } else if (closedLid && riceCooked) {
     if (hit(closedLid)) openPot();
   } else if (spoon && useSpoon) {
-    if (hit(spoon, true)) pickSpoon();
-  }
-}
-
-void riceBoiling::pickSpoon() {
-  if (occupied) {
-    // The full spoon keeps the resting place it was last taken from.
-    Vec3 rest = previousPosition;
-    pick(spoon, true, indicator2);
-    previousPosition = rest;
-  } else {
-    pick(spoon, true, indicator);
+    if (hit(spoon, true)) pickSpoon(spoon, indicator);
   }
 }
 
