@@ -118,8 +118,9 @@ class Station : public eng::Controller {
   void stopLoop();
   eng::Routine nextScene();
 
-  // Shared automatic steps. The shaker tips over the pot at `high`, shakes twice down to `low`
-  // and up again while `contents` grows to half and then full, tips back, and goes home hidden.
+  // Automatic steps that stations play alike (defined in StationSteps.cpp). The shaker tips
+  // over the pot at `high`, shakes twice down to `low` and up again while `contents` grows to
+  // half and then full, tips back, and goes home hidden.
   eng::Routine shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                           eng::GameObject* contents, const eng::AudioClip* sound,
                           eng::ParticleEffect* particles);
