@@ -1,6 +1,7 @@
 #include "game/shell/ExitPopUp.h"
 
 #include "engine/core/world.h"
+#include "game/objects.h"
 
 namespace game {
 
@@ -33,13 +34,12 @@ void ExitPopUp::open() {
   if (!ExitPopBg || ExitPopBg->activeSelf()) return;
   world().log.info("Exit Button Pressed");
   show(true);
-  for (eng::GameObject* o : arrayOfButtonsToHide)
-    if (o) o->setActive(false);
+  for (eng::GameObject* o : arrayOfButtonsToHide) setActive(o, false);
 }
 
 void ExitPopUp::show(bool on) {
-  if (ExitPopBg) ExitPopBg->setActive(on);
-  if (blackTexture) blackTexture->setActive(on);
+  setActive(ExitPopBg, on);
+  setActive(blackTexture, on);
 }
 
 void ExitPopUp::clickSound() {
@@ -54,8 +54,7 @@ void ExitPopUp::YesButton() {
 void ExitPopUp::NoButton() {
   clickSound();
   show(false);
-  for (eng::GameObject* o : arrayOfButtonsToHide)
-    if (o) o->setActive(true);
+  for (eng::GameObject* o : arrayOfButtonsToHide) setActive(o, true);
 }
 
 }  // namespace game

@@ -1,19 +1,10 @@
 #include "game/shell/MainMenu.h"
 
 #include "engine/core/world.h"
+#include "game/objects.h"
 #include "game/services/AdService.h"
 
 namespace game {
-
-namespace {
-void enableAnimation(eng::GameObject* o, bool on = true) {
-  if (!o) return;
-  if (auto* a = o->get<eng::AttentionAnimation>()) a->setEnabled(on);
-}
-void setActive(eng::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-}  // namespace
 
 void MainMenu::describe(eng::Fields& f) {
   f.field("title", title);
@@ -63,28 +54,28 @@ eng::Routine MainMenu::intro() {
   eng::Tweens& tw = tweens();
   if (character) {
     co_await eng::waitTween(tw.move(character, {0, -0.07f, 0}, 1.5f));
-    enableAnimation(character);
+    setAnimation(character, true);
   }
   if (title) co_await eng::waitTween(tw.moveLocal(title, {-1.81f, 0.69f, 0}, 1.0f));
   // The three dishes land one after another along the counter.
   for (auto [dish, x] : {std::pair{daal, 0.1f}, {muttonPaneer, -1.81f}, {idlaVada, -3.7f}}) {
     if (!dish) continue;
     co_await eng::waitTween(tw.move(dish, {x, -1.33f, 0}, 0.6f));
-    enableAnimation(dish);
+    setAnimation(dish, true);
   }
   if (button) {
     if (auto* image = button->object().get<eng::UIImage>())
       co_await eng::waitTween(tw.fade(image, 1, 0.5f));
-    enableAnimation(&button->object());
+    setAnimation(&button->object(), true);
   }
   if (spark) {
     co_await eng::waitTween(tw.fade(spark, 1, 0.5f));
     tw.rotateBy(&spark->object(), 360, 5.0f).loops(-1, eng::LoopType::Restart);
   }
   if (button) button->interactable = true;
-  enableAnimation(curtain1);
-  enableAnimation(curtain2);
-  enableAnimation(curtain3);
+  setAnimation(curtain1, true);
+  setAnimation(curtain2, true);
+  setAnimation(curtain3, true);
 }
 
 void MainMenu::PlayButtonPressed() {
@@ -96,7 +87,7 @@ void MainMenu::click() {
   for (eng::UIButton* b : {button, ppbutton}) {
     if (!b) continue;
     b->interactable = false;
-    enableAnimation(&b->object(), false);
+    setAnimation(&b->object(), false);
   }
 }
 

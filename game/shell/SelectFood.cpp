@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/game.h"
+#include "game/objects.h"
 #include "game/services/AdService.h"
 #include "game/shell/LoadingScene.h"
 
@@ -58,8 +59,7 @@ void SelectFood::DisableButton(int i) {
   setChoice(i);
   choice_ = i;
   for (eng::UIButton* b : button)
-    if (b)
-      if (auto* a = b->object().get<eng::AttentionAnimation>()) a->setEnabled(false);
+    if (b) setAnimation(&b->object(), false);
 }
 
 void SelectFood::WatchVideo(int which) {
@@ -83,7 +83,7 @@ void SelectFood::WatchVideo(int which) {
 void SelectFood::unlock(int which) {
   Lock l = lock(which);
   world().prefs.setInt(l.key, 1);
-  if (l.videoButton) l.videoButton->setActive(false);
+  setActive(l.videoButton, false);
   if (l.dish >= 0 && l.dish < static_cast<int>(button.size()) &&
       button[static_cast<size_t>(l.dish)])
     button[static_cast<size_t>(l.dish)]->interactable = true;

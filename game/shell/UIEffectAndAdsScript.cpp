@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "game/objects.h"
 #include "game/services/AdService.h"
 #include "game/shell/GameManager.h"
 
@@ -10,10 +11,6 @@ namespace game {
 
 namespace {
 constexpr const char* kMenuScene = "1. MainMenuScene";
-
-void setActive(eng::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
 
 bool isWebAddress(const std::string& url) {
   auto starts = [&](std::string_view p) {

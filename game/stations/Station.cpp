@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/game.h"
+#include "game/objects.h"
 #include "game/services/AdService.h"
 #include "game/shell/SoundManager.h"
 
@@ -143,6 +144,16 @@ void Station::pick(eng::GameObject* item, bool lockWhileHeld, eng::GameObject* h
   previousPosition = item->position();
 }
 
+void Station::pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint) {
+  if (!occupied) {
+    pick(spoon, true, emptyHint);
+    return;
+  }
+  eng::Vec3 home = previousPosition;
+  pick(spoon, true, indicator2);
+  previousPosition = home;
+}
+
 bool Station::pressSwitch() {
   if (!switchButton || useSwitch) return false;
   if (!hit(switchButton)) return true;  // the switch is the only candidate: a miss ends the press
@@ -204,13 +215,27 @@ void Station::setLayer(eng::GameObject* item, eng::DrawLayer layer) {
   }
 }
 
-void Station::setAnimation(eng::GameObject* item, bool on) {
-  if (!item) return;
-  if (auto* a = item->get<eng::AttentionAnimation>()) a->setEnabled(on);
+void Station::setAnimation(eng::GameObject* item, bool on) { game::setAnimation(item, on); }
+
+void Station::show(eng::GameObject* o, bool on) { setActive(o, on); }
+
+void Station::tint(eng::GameObject* o, eng::Color c) {
+  if (auto* s = spriteOf(o)) s->color = c;
 }
 
-void Station::show(eng::GameObject* o, bool on) {
-  if (o) o->setActive(on);
+eng::Sprite* Station::spriteOf(eng::GameObject* o) { return o ? o->get<eng::Sprite>() : nullptr; }
+
+void Station::play(eng::ParticleEffect* p) {
+  if (p) p->play();
+}
+
+void Station::halt(eng::ParticleEffect* p) {
+  if (p) p->stop();
+}
+
+void Station::completeStep() {
+  play(completePS);
+  playEffect(completeSound);
 }
 
 void Station::hideIndicators() {

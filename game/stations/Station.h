@@ -95,6 +95,9 @@ class Station : public eng::Controller {
   // The pick: lock, hold, hint, animations off, click, drag layer, remembered position.
   void pick(eng::GameObject* item, bool lockWhileHeld = true, eng::GameObject* hint = nullptr,
             std::initializer_list<eng::GameObject*> quiet = {});
+  // The pick of a station's spoon: empty, with its own hint; full, with the serving hint
+  // (indicator2), and it keeps the place it was last taken from empty as its home.
+  void pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint);
   // The stove switch as the press's only candidate while it is in play; true when it was.
   bool pressSwitch();
   // Ends the station: TaskComplete, then the next button after 1 s.
@@ -103,11 +106,30 @@ class Station : public eng::Controller {
   static void setLayer(eng::GameObject* item, eng::DrawLayer layer);
   static void setAnimation(eng::GameObject* item, bool on);
   static void show(eng::GameObject* o, bool on = true);
+  static void tint(eng::GameObject* o, eng::Color c);
+  static eng::Sprite* spriteOf(eng::GameObject* o);
+  static void play(eng::ParticleEffect* p);
+  static void halt(eng::ParticleEffect* p);
+  // A finished step: the completion particles and sound.
+  void completeStep();
   void hideIndicators();
   void playEffect(const eng::AudioClip* clip);
   void playLoop(const eng::AudioClip* clip);
   void stopLoop();
   eng::Routine nextScene();
+
+  // Automatic steps that stations play alike (defined in StationSteps.cpp). The shaker tips
+  // over the pot at `high`, shakes twice down to `low` and up again while `contents` grows to
+  // half and then full, tips back, and goes home hidden.
+  eng::Routine shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
+                          eng::GameObject* contents, const eng::AudioClip* sound,
+                          eng::ParticleEffect* particles);
+  // The spoon goes above the pot, then down into it.
+  eng::Routine dipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::Vec3 in);
+  // The spoon goes above a bowl and turns to empty into it.
+  eng::Routine tipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::ParticleEffect* particles);
+  // The spoon is carried over everything to `to`, where it rests ready to be taken.
+  eng::Routine carrySpoon(eng::GameObject* spoon, eng::Vec3 to);
 
  private:
   eng::Routine Appear();

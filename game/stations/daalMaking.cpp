@@ -22,16 +22,6 @@ const Vec3 kShakeHigh{-0.43f, 1.68f, 0};
 const Vec3 kShakeLow{-0.36f, 1.56f, 0};
 constexpr float kStirLeft = 0.24f, kStirRight = 1.32f, kStirBottom = 1.16f, kStirTop = 1.4f;
 
-void tint(eng::GameObject* o, eng::Color c) {
-  if (!o) return;
-  if (auto* s = o->get<eng::Sprite>()) s->color = c;
-}
-void play(eng::ParticleEffect* p) {
-  if (p) p->play();
-}
-void halt(eng::ParticleEffect* p) {
-  if (p) p->stop();
-}
 void scaleNow(eng::GameObject* o, Vec3 s) {
   if (o) o->setLocalScale(s);
 }
@@ -151,7 +141,7 @@ void daalMaking::press() {
   } else if (saltShaker) {
     if (hit(saltShaker)) pick(saltShaker, true, indicator1);
   } else if (spoon && useSpoon) {
-    if (hit(spoon, true)) pickSpoon();
+    if (hit(spoon, true)) pickSpoon(spoon, indicator1);
   }
 }
 
@@ -163,16 +153,6 @@ void daalMaking::switchedOn() {
 void daalMaking::switchedOff() {
   setAnimation(spoon, true);
   useSpoon = true;
-}
-
-void daalMaking::pickSpoon() {
-  if (occupied) {
-    Vec3 rest = previousPosition;  // the full spoon keeps the place it was taken from empty
-    pick(spoon, true, indicator2);
-    previousPosition = rest;
-  } else {
-    pick(spoon, true, indicator1);
-  }
 }
 
 void daalMaking::liftLid() {
@@ -254,14 +234,12 @@ eng::Routine daalMaking::pour(eng::GameObject* item, Vec3 pourPoint, float angle
     tint(jugWater, {255, 255, 255, 0});
     tint(jugWater1, {255, 255, 255, 255});
     play(ps = waterPS);
-    if (jugWater1)
-      if (auto* s = jugWater1->get<eng::Sprite>()) tweens().fade(s, 0, 2.0f);
+    if (auto* s = spriteOf(jugWater1)) tweens().fade(s, 0, 2.0f);
     co_await delay();
   } else if (item == lentilBowl) {
     play(ps = lentilPS);
     playEffect(lentilSound);
-    if (uncookedlentil)
-      if (auto* s = uncookedlentil->get<eng::Sprite>()) tweens().fade(s, 0, 2.0f);
+    if (auto* s = spriteOf(uncookedlentil)) tweens().fade(s, 0, 2.0f);
     co_await delay1();
   } else if (item == vegeBowl) {
     play(ps = vegePS);
@@ -277,8 +255,7 @@ eng::Routine daalMaking::pour(eng::GameObject* item, Vec3 pourPoint, float angle
     co_await delay3();
   }
   halt(ps);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   co_await waitTween(tweens().rotateBy(item, -angle, 0.5f));
   if (item == rpJar) {
     tint(rpJar, {255, 255, 255, 255});
@@ -338,25 +315,9 @@ eng::Routine daalMaking::delay3() {
   co_await waitTween(tweens().scale(redPepper, 1, 1.0f));
 }
 
-// The shaker tips over the pot and shakes twice; then the spoon comes and the daal cooks.
+// The salt goes in; then the spoon comes and the daal cooks.
 eng::Routine daalMaking::shakeSalt() {
-  eng::GameObject* s = saltShaker;
-  co_await waitTween(tweens().move(s, kShakeHigh, 1.0f));
-  co_await waitTween(tweens().rotateBy(s, -140, 1.0f));
-  co_await waitTween(tweens().move(s, kShakeLow, 0.5f));
-  for (float grown : {0.5f, 1.0f}) {
-    playEffect(ShakerSound);
-    play(saltPS);
-    tweens().scale(salt, grown, 1.0f);
-    co_await waitTween(tweens().move(s, kShakeHigh, 0.5f));
-    if (grown < 1) co_await waitTween(tweens().move(s, kShakeLow, 0.5f));
-  }
-  halt(saltPS);
-  co_await waitTween(tweens().rotateBy(s, 140, 1.0f));
-  play(completePS);
-  playEffect(completeSound);
-  co_await waitTween(tweens().move(s, previousPosition, 1.0f));
-  show(s, false);
+  co_await shakeTwice(saltShaker, kShakeHigh, kShakeLow, salt, ShakerSound, saltPS);
   saltShaker = nullptr;
   useShaker = false;
   co_await waitTween(tweens().move(spoon, kSlideIn, 1.0f));
@@ -369,8 +330,7 @@ eng::Routine daalMaking::cook() {
     scaleNow(o, {0, 0, 0});
   scaleNow(potDaal, {1, 1, 0});
   setAnimation(spoon, true);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   useSpoon = true;
   stop = false;
 }
@@ -401,8 +361,7 @@ eng::Routine daalMaking::finishStirring() {
   for (eng::GameObject* o : daalAnim) show(o, false);
   show(potDaal, false);
   show(finalMix);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   show(indicator3, false);
   selectedItem = nullptr;
   eng::GameObject* sp = spoon;
@@ -422,17 +381,12 @@ eng::Routine daalMaking::finishStirring() {
 eng::Routine daalMaking::scoop() {
   eng::GameObject* sp = spoon;
   selectedItem = nullptr;
-  co_await waitTween(tweens().move(sp, kAbovePot, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  co_await waitTween(tweens().move(sp, kInPot, 1.0f));
+  co_await dipSpoon(sp, kAbovePot, kInPot);
   val -= 0.25f;
   scaleY(tweens(), finalMix, val, 1.0f);
   tweens().scale(spoonDaal, 1, 1.0f);
   co_await waitTween(tweens().rotateBy(sp, -30, 1.0f));
-  setLayer(sp, DrawLayer::Drag);
-  co_await waitTween(tweens().move(sp, kAbovePot, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  setAnimation(sp, true);
+  co_await carrySpoon(sp, kAbovePot);
   occupied = true;
   stop = false;
 }
@@ -441,17 +395,11 @@ eng::Routine daalMaking::serve() {
   eng::GameObject* sp = spoon;
   selectedItem = nullptr;
   show(indicator2, false);
-  co_await waitTween(tweens().move(sp, kAboveBowl, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  play(daalPS);
-  co_await waitTween(tweens().rotateBy(sp, 30, 1.0f));
+  co_await tipSpoon(sp, kAboveBowl, daalPS);
   val1 += 0.5f;
   tweens().scale(spoonDaal, 0, 1.0f);
   co_await waitTween(scaleY(tweens(), cookedDaal, val1, 1.0f));
-  setLayer(sp, DrawLayer::Drag);
-  co_await waitTween(tweens().move(sp, previousPosition, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  setAnimation(sp, true);
+  co_await carrySpoon(sp, previousPosition);
   occupied = false;
   ++counter;
   stop = false;

@@ -71,7 +71,6 @@ class daalMaking final : public Station {
 
  private:
   void liftLid();
-  void pickSpoon();
   void stir();
   // The four pours share one shape: to the pour point, tilt, the routine grows the contents,
   // tilt back, home, and the next item slides in.

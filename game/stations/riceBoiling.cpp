@@ -7,7 +7,6 @@
 namespace game {
 
 using eng::Access;
-using eng::DrawLayer;
 using eng::Vec3;
 using eng::waitSeconds;
 using eng::waitTween;
@@ -19,18 +18,6 @@ const Vec3 kSlideIn{-3, -1, 0};
 const Vec3 kAbovePot{0.9f, 0.79f, 0};
 const Vec3 kInPot{0.9f, 0.08f, 0};
 const Vec3 kAboveBowl{3.77f, 0.19f, 0};
-
-void tint(eng::GameObject* o, eng::Color c) {
-  if (!o) return;
-  if (auto* s = o->get<eng::Sprite>()) s->color = c;
-}
-eng::Sprite* spriteOf(eng::GameObject* o) { return o ? o->get<eng::Sprite>() : nullptr; }
-void play(eng::ParticleEffect* p) {
-  if (p) p->play();
-}
-void halt(eng::ParticleEffect* p) {
-  if (p) p->stop();
-}
 }  // namespace
 
 riceBoiling::riceBoiling()
@@ -123,18 +110,7 @@ void riceBoiling::press() {
   } else if (closedLid && riceCooked) {
     if (hit(closedLid)) openPot();
   } else if (spoon && useSpoon) {
-    if (hit(spoon, true)) pickSpoon();
-  }
-}
-
-void riceBoiling::pickSpoon() {
-  if (occupied) {
-    // The full spoon keeps the resting place it was last taken from.
-    Vec3 rest = previousPosition;
-    pick(spoon, true, indicator2);
-    previousPosition = rest;
-  } else {
-    pick(spoon, true, indicator);
+    if (hit(spoon, true)) pickSpoon(spoon, indicator);
   }
 }
 
@@ -170,8 +146,7 @@ eng::Routine riceBoiling::cook() {
   show(onlight, false);
   show(offlight);
   halt(steamPS);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   tweens().move(spoon, kSlideIn, 1.0f);
   co_await waitTween(tweens().move(riceBowl2, {3, -1, 0}, 1.0f));
   show(indicator1);
@@ -235,8 +210,7 @@ eng::Routine riceBoiling::delay() {
   playEffect(waterPouringSound);
   co_await waitTween(tweens().scale(water, 1, 1.0f));
   halt(waterPS);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   co_await waitTween(tweens().rotateBy(j, 100, 0.5f));
   co_await waitTween(tweens().move(j, previousPosition, 0.8f));
   show(j, false);
@@ -264,8 +238,7 @@ eng::Routine riceBoiling::delay1() {
   playEffect(riceSound);
   co_await waitTween(tweens().scale(rice, 1, 1.0f));
   halt(ricePS);
-  play(completePS);
-  playEffect(completeSound);
+  completeStep();
   co_await waitTween(tweens().rotateBy(b, 60, 0.5f));
   co_await waitTween(tweens().move(b, previousPosition, 0.8f));
   show(b, false);
@@ -277,27 +250,11 @@ eng::Routine riceBoiling::delay1() {
   stop = false;
 }
 
-// The shaker tips over the pot and shakes twice.
+// The salt goes in; then the lid is to be put on.
 eng::Routine riceBoiling::shakeSalt() {
-  eng::GameObject* s = saltShaker;
   selectedItem = nullptr;
   show(indicator, false);
-  co_await waitTween(tweens().move(s, kPourPoint, 1.0f));
-  co_await waitTween(tweens().rotateBy(s, -140, 1.0f));
-  co_await waitTween(tweens().move(s, kShakePoint, 0.5f));
-  for (float grown : {0.5f, 1.0f}) {
-    playEffect(ShakerSound);
-    play(saltPS);
-    tweens().scale(salt, grown, 1.0f);
-    co_await waitTween(tweens().move(s, kPourPoint, 0.5f));
-    if (grown < 1) co_await waitTween(tweens().move(s, kShakePoint, 0.5f));
-  }
-  halt(saltPS);
-  co_await waitTween(tweens().rotateBy(s, 140, 1.0f));
-  play(completePS);
-  playEffect(completeSound);
-  co_await waitTween(tweens().move(s, previousPosition, 1.0f));
-  show(s, false);
+  co_await shakeTwice(saltShaker, kPourPoint, kShakePoint, salt, ShakerSound, saltPS);
   saltShaker = nullptr;
   useSalt = false;
   closeLid = true;
@@ -309,17 +266,12 @@ eng::Routine riceBoiling::scoop() {
   eng::GameObject* sp = spoon;
   selectedItem = nullptr;
   show(indicator, false);
-  co_await waitTween(tweens().move(sp, kAbovePot, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  co_await waitTween(tweens().move(sp, kInPot, 1.0f));
+  co_await dipSpoon(sp, kAbovePot, kInPot);
   val -= 0.5f;
   tweens().scale(potRice, val, 1.0f);
   if (spoonRice) tweens().scale(spoonRice, Vec3{0.5f, 0.7f, spoonRice->localScale().z}, 1.0f);
   co_await waitTween(tweens().rotateBy(sp, -30, 1.0f));
-  setLayer(sp, DrawLayer::Drag);
-  co_await waitTween(tweens().move(sp, kAbovePot, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  setAnimation(sp, true);
+  co_await carrySpoon(sp, kAbovePot);
   occupied = true;
   stop = false;
 }
@@ -328,19 +280,13 @@ eng::Routine riceBoiling::serve() {
   eng::GameObject* sp = spoon;
   selectedItem = nullptr;
   show(indicator2, false);
-  co_await waitTween(tweens().move(sp, kAboveBowl, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  play(rice1PS);
-  co_await waitTween(tweens().rotateBy(sp, 30, 1.0f));
+  co_await tipSpoon(sp, kAboveBowl, rice1PS);
   playEffect(rice1Sound);
   val1 += 0.5f;
   tweens().scale(cookedRice, val1, 1.0f);
   if (spoonRice)
     co_await waitTween(tweens().scale(spoonRice, Vec3{0, 0, spoonRice->localScale().z}, 1.0f));
-  setLayer(sp, DrawLayer::Drag);
-  co_await waitTween(tweens().move(sp, previousPosition, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  setAnimation(sp, true);
+  co_await carrySpoon(sp, previousPosition);
   occupied = false;
   ++counter;
   stop = false;

@@ -59,7 +59,6 @@ class riceBoiling final : public Station {
   void putLidOn();
   void startCooking();
   void openPot();
-  void pickSpoon();
   eng::Routine pourWater();
   eng::Routine pourRice();
   eng::Routine shakeSalt();

@@ -2,14 +2,18 @@
 // waits of its automatic steps, for tests that those steps ignore the pointer.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/game/harness.h"
+#include "tests/game/scenario_file.h"
 
 namespace gametest {
 
@@ -120,6 +124,24 @@ inline std::string firstDifference(const Outcome& a, const Outcome& b) {
   if (x.size() != y.size())
     return std::to_string(x.size()) + " dumps vs " + std::to_string(y.size());
   return "";
+}
+
+// Plays a station's scenario (a file under scenarios/) with and without random gestures in its
+// automatic waits: both runs must succeed, with at least `minSteps` automatic steps, the same
+// dumps after each, and the perturbed one must still load the loading screen and then `next`.
+inline void expectRandomInputIgnored(const std::function<Outcome(const std::string&)>& play,
+                                     const std::string& scenario, const RandomInputPlan& plan,
+                                     unsigned seed, int minSteps, const std::string& next) {
+  auto scripts = withRandomInput(scenarioFile(scenario), plan, seed);
+  ASSERT_GE(scripts.automaticSteps, minSteps);
+  Outcome clean = play(scripts.clean);
+  Outcome noisy = play(scripts.perturbed);
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  ASSERT_EQ(noisy.status, 0) << noisy.err;
+  EXPECT_EQ(firstDifference(noisy, clean), "");
+  auto requests = noisy.of("load_request");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1]["name"], next);
 }
 
 }  // namespace gametest

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/harness.h"
+#include "tests/game/pot_stations.h"
 #include "tests/game/random_input.h"
 #include "tests/game/scenario_file.h"
 
 namespace {
 
+using gametest::kScoop;
+using gametest::kServe;
 using gametest::Outcome;
-using gametest::Scenario;
 
 const std::string kToJug = "wait 1.2\ntap switch\nwait 1.2\n";
 const std::string kToJar = kToJug +
@@ -20,15 +22,9 @@ const std::string kToStir = kToJar +
                             "drag salt pot 0.5\nwait 12.3\n";
 // The stirring box's middle: a circle here keeps the spoon moving inside the pot.
 const std::string kStirAll = "drag spoon pot 0.5\ncircle 0.78 1.28 0.3 5\nwait 1.3\n";
-const std::string kScoop = "drag spoon pot 0.5\nwait 4.3\n";
-const std::string kServe = "drag spoon \"serving bowl\" 0.5\nwait 4.3\n";
 
 Outcome playDaal(const std::string& script) {
-  Scenario s;
-  s.start = "6. DaalMakingScene";
-  s.noServices = true;
-  s.script = script;
-  return gametest::play(s);
+  return gametest::playStation("6. DaalMakingScene", script);
 }
 
 float num(const nlohmann::json& j) { return j.get<float>(); }
@@ -240,16 +236,8 @@ TEST_P(DaalRandomInput, AutomaticStepsIgnoreThePointerAndTheStationStillFinishes
                  "spoon",
                  "\"pot/final mix\"",
                  "\"serving bowl\""};
-  auto scripts = gametest::withRandomInput(gametest::scenarioFile("daal.txt"), plan, GetParam());
-  ASSERT_GE(scripts.automaticSteps, 10);
-  Outcome clean = playDaal(scripts.clean);
-  Outcome noisy = playDaal(scripts.perturbed);
-  ASSERT_EQ(clean.status, 0) << clean.err;
-  ASSERT_EQ(noisy.status, 0) << noisy.err;
-  EXPECT_EQ(gametest::firstDifference(noisy, clean), "");
-  auto requests = noisy.of("load_request");
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1]["name"], "18. DecorationScene");
+  gametest::expectRandomInputIgnored(playDaal, "daal.txt", plan, GetParam(), 10,
+                                     "18. DecorationScene");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DaalRandomInput, testing::Values(1u, 2u, 3u, 4u));

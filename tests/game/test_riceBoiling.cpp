@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/harness.h"
+#include "tests/game/pot_stations.h"
 #include "tests/game/random_input.h"
 #include "tests/game/scenario_file.h"
 
 namespace {
 
+using gametest::kScoop;
+using gametest::kServe;
 using gametest::Outcome;
-using gametest::Scenario;
 
 // The station's steps up to each phase, from its start.
 const std::string kToLid =
@@ -17,16 +19,9 @@ const std::string kToLid =
     "drag salt pot 0.5\nwait 6.3\n";
 const std::string kCook = "tap lid\nwait 0.3\ntap switch\n";
 const std::string kToSpoon = kToLid + kCook + "wait 6.4\ntap \"closed lid\"\nwait 0.3\n";
-const std::string kScoop = "drag spoon pot 0.5\nwait 4.3\n";
-const std::string kServe = "drag spoon \"serving bowl\" 0.5\nwait 4.3\n";
 
 Outcome playRice(const std::string& script, int choice = 0) {
-  Scenario s;
-  s.start = "5. RiceBoilingScene";
-  s.choice = choice;
-  s.noServices = true;
-  s.script = script;
-  return gametest::play(s);
+  return gametest::playStation("5. RiceBoilingScene", script, choice);
 }
 
 std::vector<float> vec(const nlohmann::json& j) {
@@ -173,17 +168,8 @@ TEST_P(RiceRandomInput, AutomaticStepsIgnoreThePointerAndTheStationStillFinishes
                  "\"pot/cooked rice\"",   "\"serving bowl\""};
   // the cooking after the switch is automatic as well
   plan.automaticAfter = [](const std::string& previous) { return previous == "tap switch"; };
-  auto scripts =
-      gametest::withRandomInput(gametest::scenarioFile("rice_dish0.txt"), plan, GetParam());
-  ASSERT_GE(scripts.automaticSteps, 8);
-  Outcome clean = playRice(scripts.clean);
-  Outcome noisy = playRice(scripts.perturbed);
-  ASSERT_EQ(clean.status, 0) << clean.err;
-  ASSERT_EQ(noisy.status, 0) << noisy.err;
-  EXPECT_EQ(gametest::firstDifference(noisy, clean), "");
-  auto requests = noisy.of("load_request");
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1]["name"], "6. DaalMakingScene");
+  gametest::expectRandomInputIgnored([](const std::string& s) { return playRice(s); },
+                                     "rice_dish0.txt", plan, GetParam(), 8, "6. DaalMakingScene");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RiceRandomInput, testing::Values(1u, 2u, 3u, 4u));
