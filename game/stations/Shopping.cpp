@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "game/game.h"
 #include "game/shell/SoundManager.h"
+#include "game/stations/StationTable.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void eraseAt(std::vector<T>& v, int i) {
 }
 }  // namespace
 
-Shopping::Shopping() : Station({"Shoping_Scene", 1.0f, "nextButton", false, {}, false}) {}
+Shopping::Shopping() : Station(stationConfig("Shopping")) {}
 
 void Shopping::describeStation(eng::Fields& f) {
   f.field("arrayOfItems", arrayOfItems);

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/shell/LoadingScene.h"
 #include "game/shell/SoundManager.h"
+#include "game/stations/StationTable.h"
 
 namespace game {
 
@@ -47,8 +48,7 @@ constexpr float kBeside = 0.15f;  // the knife stands this far left of the piece
 
 }  // namespace
 
-VegetableCutiing::VegetableCutiing()
-    : Station({"Vegetable_Cutting_Scene", 5.0f, "nextButton", false, {}, false}) {}
+VegetableCutiing::VegetableCutiing() : Station(stationConfig("VegetableCutiing")) {}
 
 void VegetableCutiing::describeStation(eng::Fields& f) {
   f.field("vegetables", vegetables);

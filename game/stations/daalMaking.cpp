@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/world.h"
+#include "game/stations/StationTable.h"
 
 namespace game {
 
@@ -37,13 +38,7 @@ std::string shortest(float v) {
 }
 }  // namespace
 
-daalMaking::daalMaking()
-    : Station({.sceneEventName = "Daal_Making_Scene",
-               .appearWait = 1.0f,
-               .nextButtonField = "button",
-               .hasSpoonRest = true,
-               .spoonRest = kAbovePot,
-               .hasStoveSwitch = true}) {}
+daalMaking::daalMaking() : Station(stationConfig("daalMaking")) {}
 
 void daalMaking::describeStation(eng::Fields& f) {
   f.field("jug", jug);

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "game/game.h"
 #include "game/shell/LoadingScene.h"
+#include "game/stations/StationTable.h"
 
 namespace game {
 
@@ -20,13 +21,7 @@ const Vec3 kInPot{0.9f, 0.08f, 0};
 const Vec3 kAboveBowl{3.77f, 0.19f, 0};
 }  // namespace
 
-riceBoiling::riceBoiling()
-    : Station({.sceneEventName = "Rice_Boiling_Scene",
-               .appearWait = 1.0f,
-               .nextButtonField = "button",
-               .hasSpoonRest = true,
-               .spoonRest = kAbovePot,
-               .hasStoveSwitch = false}) {}
+riceBoiling::riceBoiling() : Station(stationConfig("riceBoiling")) {}
 
 void riceBoiling::describeStation(eng::Fields& f) {
   f.field("jug", jug);
