@@ -16,9 +16,11 @@ class FakeAds final : public game::AdService {
   ~FakeAds() override { unregisterInstance(this); }
   void ShowBanner() override { calls.push_back("ShowBanner"); }
   void HideBanner() override { calls.push_back("HideBanner"); }
-  void ShowMREC() override {}
-  void HideMREC() override {}
-  void ShowInterstitial(const std::string&) override {}
+  void ShowMREC() override { calls.push_back("ShowMREC"); }
+  void HideMREC() override { calls.push_back("HideMREC"); }
+  void ShowInterstitial(const std::string& where) override {
+    calls.push_back("ShowInterstitial " + where);
+  }
   void ShowRewardedAd(std::function<void()> success, std::function<void()> fail,
                       const std::string& where) override {
     rewardedLocations.push_back(where);
@@ -27,7 +29,7 @@ class FakeAds final : public game::AdService {
   }
   void ShowAppOpenAd() override {}
   void RateUs() override {}
-  std::vector<std::string> calls;  // banner calls, in order
+  std::vector<std::string> calls;  // banner, medium-rectangle and interstitial calls, in order
   std::vector<std::string> rewardedLocations;
 
  private:

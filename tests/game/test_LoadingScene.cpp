@@ -1,6 +1,8 @@
 // The loading screen: its timing, its log lines, its text and its one load per visit.
 #include <gtest/gtest.h>
 
+#include "game/shell/GameManager.h"
+#include "tests/game/fake_services.h"
 #include "tests/game/harness.h"
 
 namespace {
@@ -17,12 +19,15 @@ struct LoadCase {
   int number;
   const char* target;  // null: nothing loads
   bool interstitialLine;
+  bool interstitial;  // an interstitial is asked for with the placement "Loading"
 };
 
 class LoadingVisit : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadingVisit, FillsThenRequestsTheTargetOnce) {
   const LoadCase& c = GetParam();
+  gametest::FakeAds ads;
+  game::GameManager::isBannerHide = false;  // the menu, as a target, leaves the banner be
   Scenario s;
   s.start = "playground";
   s.noServices = true;
@@ -40,6 +45,13 @@ TEST_P(LoadingVisit, FillsThenRequestsTheTargetOnce) {
   std::vector<std::string> want = {"LoadingScene"};
   if (c.target) want.push_back(c.target);
   EXPECT_EQ(names, want);
+  // Banner and medium rectangle at the start, the interstitial after them, the rectangle
+  // hidden once the bar is full; a target scene may ask for more after that.
+  std::vector<std::string> ad = {"ShowBanner", "ShowMREC"};
+  if (c.interstitial) ad.push_back("ShowInterstitial Loading");
+  ad.push_back("HideMREC");
+  ASSERT_GE(ads.calls.size(), ad.size());
+  EXPECT_EQ(std::vector<std::string>(ads.calls.begin(), ads.calls.begin() + ad.size()), ad);
   // about 3.33 s of game time after the loading screen starts
   long long started = r.of("scene", {{"name", "LoadingScene"}})[0]["frame"];
   long long loaded = r.logFrames(kLoadingLine)[0];
@@ -57,12 +69,15 @@ TEST_P(LoadingVisit, FillsThenRequestsTheTargetOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LoadingVisit,
-                         testing::Values(LoadCase{0, "1. MainMenuScene", false},
-                                         LoadCase{3, "4. VegetableCuttingScene", true},
-                                         LoadCase{4, "5. RiceBoilingScene", true},
-                                         LoadCase{17, "18. DecorationScene", true},
-                                         LoadCase{18, nullptr, false},
-                                         LoadCase{-1, nullptr, false}),
+                         testing::Values(LoadCase{0, "1. MainMenuScene", false, false},
+                                         LoadCase{1, "2. SelectionScene", true, false},
+                                         LoadCase{2, "3. ShoppingScene", true, true},
+                                         LoadCase{3, "4. VegetableCuttingScene", true, false},
+                                         LoadCase{4, "5. RiceBoilingScene", true, true},
+                                         LoadCase{5, "6. DaalMakingScene", true, false},
+                                         LoadCase{17, "18. DecorationScene", true, true},
+                                         LoadCase{18, nullptr, false, false},
+                                         LoadCase{-1, nullptr, false, false}),
                          [](const testing::TestParamInfo<LoadCase>& i) {
                            int n = i.param.number;
                            return n < 0 ? "Minus" + std::to_string(-n)
