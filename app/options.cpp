@@ -17,7 +17,8 @@ const char* usageText() {
   --trace FILE           trace as JSON lines; "-" writes standard output
   --seconds S            stop after S seconds of simulated real time
   --frames N             stop after N frames (for measurements)
-  --seed N               seed of the game's random numbers
+  --seed N               seed of the game's random numbers (without it a headless run
+                         repeats exactly and a windowed one draws anew)
   --offline              the internet is unreachable from the start
   --no-services          do not create the persistent ad, remote-switch and analytics services
   --remote-config FILE   JSON object of string values served as remote configuration

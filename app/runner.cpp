@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <numbers>
+#include <random>
 #include <sstream>
 
 #include "app/script.h"
@@ -647,7 +648,12 @@ int Session::run() {
 
   world_.assets.setRoot(findAssets(opt_.assets));
   world_.platform.setInternetReachable(!opt_.offline);
-  if (opt_.seed) world_.platform.seed(*opt_.seed);
+  // A headless run repeats exactly; a game played in a window draws anew each session (where
+  // bought items land, which cheer plays) unless a seed is asked for.
+  if (opt_.seed)
+    world_.platform.seed(*opt_.seed);
+  else if (!opt_.headless)
+    world_.platform.seed(std::random_device{}());
   world_.platform.setLaunchUrls(!opt_.headless);
   world_.prefs.open(opt_.prefs.empty() ? eng::defaultPreferencesPath() : opt_.prefs);
   if (opt_.choice) game::setChoice(*opt_.choice);
