@@ -203,6 +203,7 @@ class Session {
   void dump(const std::string& name, const Resolved& r);
   bool saveShot(const std::string& file);
   bool startScene(std::string* error, int* status);
+  void applyServiceSettings();
   eng::InputState scriptedInput(bool* scriptDone, int* status);
 
   const Options& opt_;
@@ -378,10 +379,22 @@ bool Session::saveShot(const std::string& file) {
   return offscreen_->saveScreenshot(file);
 }
 
+// The services' settings go into the world once, so that they hold wherever the run starts.
+void Session::applyServiceSettings() {
+  game::ServiceSettings& ss = game::serviceSettings(world_);
+  ss.enabled = !opt_.noServices;
+  ss.offline = opt_.offline;
+  ss.remoteConfigFile = opt_.remoteConfig;
+  ss.sdkInitDelay = opt_.sdkInitDelay;
+  ss.adFill = opt_.adFill;
+  ss.adLoadSeconds = opt_.adLoadSeconds;
+  ss.adShowSeconds = opt_.adShowSeconds;
+}
+
 bool Session::startScene(std::string* error, int* status) {
   const std::string& s = opt_.start;
   std::string name;
-  bool services = !opt_.noServices;
+  bool services = true;
   if (s == "splash") {
     name = game::splashSceneName();
     services = false;  // the splash makes them itself
@@ -393,7 +406,7 @@ bool Session::startScene(std::string* error, int* status) {
       *status = 2;
       return false;
     }
-    if (services) game::createPersistentServices(world_, {});
+    game::createPersistentServices(world_);
     if (!game::loadThroughLoadingScreen(world_, static_cast<int>(n))) {
       *error = "--start " + s + ": no loading screen to go through";
       *status = 1;
@@ -427,16 +440,7 @@ bool Session::startScene(std::string* error, int* status) {
     *status = 1;
     return false;
   }
-  if (services) {
-    game::ServiceSettings ss;
-    ss.offline = opt_.offline;
-    ss.remoteConfigFile = opt_.remoteConfig;
-    ss.sdkInitDelay = opt_.sdkInitDelay;
-    ss.adFill = opt_.adFill;
-    ss.adLoadSeconds = opt_.adLoadSeconds;
-    ss.adShowSeconds = opt_.adShowSeconds;
-    game::createPersistentServices(world_, ss);
-  }
+  if (services) game::createPersistentServices(world_);
   return true;
 }
 
@@ -676,6 +680,7 @@ int Session::run() {
   }
 
   game::install(world_);
+  applyServiceSettings();
   if (extra_) extra_(world_);
   if (!opt_.stationShots.empty()) {
     std::error_code ec;

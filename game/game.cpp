@@ -60,7 +60,12 @@ void install(eng::World& world) {
   world.addScene(splashSceneName(), "splash.json");
 }
 
-void createPersistentServices(eng::World&, const ServiceSettings&) {
+ServiceSettings& serviceSettings(eng::World& world) {
+  return world.services.own<ServiceSettings>();
+}
+
+void createPersistentServices(eng::World& world) {
+  if (!serviceSettings(world).enabled) return;
   // The ad, remote-switch and analytics services join here as they are built.
 }
 

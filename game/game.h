@@ -11,7 +11,10 @@ class World;
 
 namespace game {
 
+// How the persistent services behave in this run. The runner sets them in the world before the
+// first scene; the services read them wherever the run starts (the splash or any scene).
 struct ServiceSettings {
+  bool enabled = true;  // false: no ad, remote-switch or analytics service at all
   bool offline = false;
   std::string remoteConfigFile;
   double sdkInitDelay = 0.5;
@@ -24,8 +27,12 @@ struct ServiceSettings {
 void install(eng::World& world);
 // The name of the scene a run starts in by default.
 const char* splashSceneName();
-// Creates the ad, remote-switch and analytics services, kept across loads, as the splash does.
-void createPersistentServices(eng::World& world, const ServiceSettings& settings);
+// The world's service settings (defaults until the runner sets them).
+ServiceSettings& serviceSettings(eng::World& world);
+// Creates the ad, remote-switch and analytics services with the world's settings, kept across
+// loads, as the splash does; nothing when they are disabled, and no duplicate of one that is
+// already there.
+void createPersistentServices(eng::World& world);
 // The scene of a catalogue number 0..17, or null.
 const char* catalogueScene(int number);
 

@@ -163,7 +163,8 @@ World::World() : silent_(std::make_unique<SilentAudio>()), audio_(silent_.get())
 }
 
 World::~World() {
-  // Routines and tweens first: their frames may hold handles into objects.
+  // Queued events and routines first: they may hold handles into objects.
+  events.clear();
   routines.clear();
   for (auto& o : objects_)
     for (auto& c : o->components())
@@ -456,6 +457,7 @@ void World::finishFrame() {
 void World::step(const InputState& in, float realDelta) {
   overlays_.clear();
   // 1. input and time
+  input.raw_ = in;
   input.state_ = in;
   time.unscaledDeltaTime = realDelta;
   time.deltaTime = realDelta * time.timeScale;
@@ -464,6 +466,10 @@ void World::step(const InputState& in, float realDelta) {
   ++time.frame;
   trace.setFrame(time.frame);
   routines.setClock(time.frame, time.time, time.realtime);
+  events.setClock(time.realtime);
+  // 1b. queued SDK events of earlier frames; they may block the pointer for this frame
+  events.drain(time.realtime);
+  if (input.pointerBlocked) input.state_.pointer = {};
   // 2. scene start
   if (beforeSceneStart) beforeSceneStart();
   startControllers();

@@ -12,9 +12,11 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/core/components.h"
 #include "engine/core/controller.h"
+#include "engine/core/event_queue.h"
 #include "engine/core/input_state.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/service_registry.h"
 #include "engine/core/services.h"
 #include "engine/core/trace.h"
 #include "engine/core/tween.h"
@@ -58,10 +60,15 @@ class Input {
   bool escapePressed() const { return state_.escapePressed; }
   bool escapeHeld() const { return state_.escapeHeld; }
   bool multiTouchEnabled = false;
+  // While set (a full-screen ad is up), the game sees no press, hold or release; whoever
+  // set it reads the pointer from rawState().
+  bool pointerBlocked = false;
+  const InputState& rawState() const { return raw_; }
 
  private:
   friend class World;
   InputState state_;
+  InputState raw_;
   const Camera* camera_ = nullptr;
   int outW_ = 1200, outH_ = 800;
 };
@@ -114,6 +121,11 @@ class World {
   Routines routines{tweens};
   Assets assets;
   ControllerRegistry controllers;
+  // The shared services of this world: the scene's sound service and fader, the persistent
+  // ad and analytics services, the run's settings.
+  ServiceRegistry services;
+  // SDK callbacks for the main thread, run right after the frame's input (see step()).
+  EventQueue events;
 
   AudioBackend& audio() { return *audio_; }
   void setAudio(AudioBackend* audio);

@@ -1,9 +1,13 @@
-// AdService: what scenes ask of the ad service. The service is persistent and optional: every
-// caller asks AdService::present() and skips the call when there is none.
+// AdService and AnalyticsService: what scenes ask of the persistent ad and analytics services.
+// Both are optional: every caller asks present(world) and skips the call when there is none.
+// A service provides itself to its world while it lives; the first one stays, so a duplicate
+// made by a later scene finds its place taken.
 #pragma once
 
 #include <functional>
 #include <string>
+
+#include "engine/core/world.h"
 
 namespace game {
 
@@ -21,16 +25,16 @@ class AdService {
   virtual void ShowAppOpenAd() = 0;
   virtual void RateUs() = 0;
 
-  static AdService* present() { return instance_; }
+  static AdService* present(const eng::World& world) { return world.services.find<AdService>(); }
 
  protected:
-  static void registerInstance(AdService* s) { instance_ = s; }
-  static void unregisterInstance(AdService* s) {
-    if (instance_ == s) instance_ = nullptr;
+  // False when another service already holds the place.
+  static bool registerIn(eng::World& world, AdService* s) {
+    if (present(world) && present(world) != s) return false;
+    world.services.provide(s);
+    return true;
   }
-
- private:
-  static inline AdService* instance_ = nullptr;
+  static void unregisterFrom(eng::World& world, AdService* s) { world.services.withdraw(s); }
 };
 
 // Analytics: the moments the game reports. Optional like the ad service.
@@ -40,16 +44,17 @@ class AnalyticsService {
   virtual void SceneLoaded(const std::string& sceneName) = 0;
   virtual void PlayBtnPress() = 0;
 
-  static AnalyticsService* present() { return instance_; }
-
- protected:
-  static void registerInstance(AnalyticsService* s) { instance_ = s; }
-  static void unregisterInstance(AnalyticsService* s) {
-    if (instance_ == s) instance_ = nullptr;
+  static AnalyticsService* present(const eng::World& world) {
+    return world.services.find<AnalyticsService>();
   }
 
- private:
-  static inline AnalyticsService* instance_ = nullptr;
+ protected:
+  static bool registerIn(eng::World& world, AnalyticsService* s) {
+    if (present(world) && present(world) != s) return false;
+    world.services.provide(s);
+    return true;
+  }
+  static void unregisterFrom(eng::World& world, AnalyticsService* s) { world.services.withdraw(s); }
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ void Decoration::describe(eng::Fields& f) {
 
 void Decoration::start() {
   world().camera.aspect = 1.5f;
-  if (auto* a = AnalyticsService::present()) a->SceneLoaded("Decoration_Scene");
+  if (auto* a = AnalyticsService::present(world())) a->SceneLoaded("Decoration_Scene");
   auto serve = [](eng::GameObject* dish, std::initializer_list<eng::ParticleEffect*> steam) {
     for (eng::ParticleEffect* s : steam)
       if (s) s->play();

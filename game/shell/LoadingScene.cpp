@@ -41,7 +41,7 @@ void LoadingScene::start() {
   if (LoadingBar) LoadingBar->setFillAmount(0);
   LoadingTime = 0.3f;
   barFilled = false;
-  if (auto* ads = AdService::present()) {
+  if (auto* ads = AdService::present(world())) {
     ads->ShowBanner();
     ads->ShowMREC();
   }
@@ -52,7 +52,7 @@ void LoadingScene::start() {
     world().log.info(kInterstitialLine);
     // even numbers and the serving table show an interstitial; odd ones only log
     if (n % 2 == 0 || n == 17)
-      if (auto* ads = AdService::present()) ads->ShowInterstitial("Loading");
+      if (auto* ads = AdService::present(world())) ads->ShowInterstitial("Loading");
   }
 }
 
@@ -62,7 +62,7 @@ void LoadingScene::update() {
     LoadingBar->setFillAmount(LoadingBar->fillAmount() + LoadingTime * world().time.deltaTime);
   } else if (!barFilled) {
     barFilled = true;
-    if (auto* ads = AdService::present()) ads->HideMREC();
+    if (auto* ads = AdService::present(world())) ads->HideMREC();
     if (auto* fader = ScreenFader::shared(world())) fader->sceneLoaded(1);
     goToNextScene();
   }

@@ -79,7 +79,7 @@ eng::Routine MainMenu::intro() {
 }
 
 void MainMenu::PlayButtonPressed() {
-  if (auto* analytics = AnalyticsService::present()) analytics->PlayBtnPress();
+  if (auto* analytics = AnalyticsService::present(world())) analytics->PlayBtnPress();
 }
 
 void MainMenu::click() {

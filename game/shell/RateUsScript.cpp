@@ -90,7 +90,7 @@ void RateUsScript::ShowRateUsPopUp() {
 eng::Routine RateUsScript::darken() {
   // The scene opens with the fader clearing over game time; pausing the game before it has
   // cleared would freeze it half dark over the prompt, so the darkening waits for it.
-  if (ScreenFader* fader = ScreenFader::instance(); fader && fader->FadingSpeed > 0) {
+  if (ScreenFader* fader = ScreenFader::instance(world()); fader && fader->FadingSpeed > 0) {
     co_await eng::waitSeconds(1.0f / fader->FadingSpeed);
     co_await eng::nextFrame();
   }

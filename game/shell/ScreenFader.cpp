@@ -14,15 +14,18 @@ void ScreenFader::describe(eng::Fields& f) {
   f.field("FadingDirection", FadingDirection, eng::Access::Private);
 }
 
-void ScreenFader::awake() { instance_ = this; }
+void ScreenFader::awake() { world().services.provide(this); }
 
-void ScreenFader::onDestroy() {
-  if (instance_ == this) instance_ = nullptr;
-}
+void ScreenFader::onDestroy() { world().services.withdraw(this); }
 
 ScreenFader* ScreenFader::shared(eng::World& world) {
-  if (!instance_) world.log.warning("no screen fader in this scene; the fade is skipped");
-  return instance_;
+  ScreenFader* f = instance(world);
+  if (!f) world.log.warning("no screen fader in this scene; the fade is skipped");
+  return f;
+}
+
+ScreenFader* ScreenFader::instance(const eng::World& world) {
+  return world.services.find<ScreenFader>();
 }
 
 void ScreenFader::update() {

@@ -18,13 +18,12 @@ class ScreenFader final : public eng::Controller {
 
   // The shared fader, or null (with one warning line) when the scene has none.
   static ScreenFader* shared(eng::World& world);
-  static ScreenFader* instance() { return instance_; }
+  static ScreenFader* instance(const eng::World& world);
 
   const eng::Picture* FadingTexture = nullptr;
   float FadingSpeed = 0.8f;
 
  private:
-  static inline ScreenFader* instance_ = nullptr;
   float a_ = 1.0f;
   int Depth_ = -1000;
   int FadingDirection = -1;

@@ -45,7 +45,8 @@ void SelectFood::start() {
   for (size_t i = 0; i < button.size(); ++i)
     if (button[i]) button[i]->addListener([this, i] { DisableButton(static_cast<int>(i)); });
   if (noVideoMessage) noVideoMessage->object().setActive(false);
-  if (auto* analytics = AnalyticsService::present()) analytics->SceneLoaded("Selection_Scene");
+  if (auto* analytics = AnalyticsService::present(world()))
+    analytics->SceneLoaded("Selection_Scene");
 }
 
 void SelectFood::update() {
@@ -63,7 +64,7 @@ void SelectFood::DisableButton(int i) {
 }
 
 void SelectFood::WatchVideo(int which) {
-  AdService* ads = AdService::present();
+  AdService* ads = AdService::present(world());
   if (!ads) {
     startRoutine(showNoVideo());
     return;

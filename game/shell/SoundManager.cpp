@@ -12,19 +12,22 @@ void SoundManager::describe(eng::Fields& f) {
 }
 
 void SoundManager::awake() {
-  instance_ = this;
+  world().services.provide(this);
   // The service's own sources speak as "sound" lines, not as plain audio sources.
   if (effectSource) effectSource->traced = false;
   if (loopSource) loopSource->traced = false;
 }
 
-void SoundManager::onDestroy() {
-  if (instance_ == this) instance_ = nullptr;
-}
+void SoundManager::onDestroy() { world().services.withdraw(this); }
 
 SoundManager* SoundManager::shared(eng::World& world) {
-  if (!instance_) world.log.warning("no sound service in this scene; the sound is skipped");
-  return instance_;
+  SoundManager* s = instance(world);
+  if (!s) world.log.warning("no sound service in this scene; the sound is skipped");
+  return s;
+}
+
+SoundManager* SoundManager::instance(const eng::World& world) {
+  return world.services.find<SoundManager>();
 }
 
 void SoundManager::PlayEffect(const eng::AudioClip* x) {

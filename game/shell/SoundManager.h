@@ -1,5 +1,5 @@
 // SoundManager: the scene's sound service. One source plays overlapping one-shot effects, the
-// other the single machine loop; the most recently created service is the shared one.
+// other the single machine loop; the most recently created service is its world's shared one.
 #pragma once
 
 #include "engine/core/controller.h"
@@ -21,15 +21,12 @@ class SoundManager final : public eng::Controller {
 
   // The shared service, or null (with one warning line) when the scene has none.
   static SoundManager* shared(eng::World& world);
-  static SoundManager* instance() { return instance_; }
+  static SoundManager* instance(const eng::World& world);
 
   eng::AudioSource* effectSource = nullptr;
   eng::AudioSource* loopSource = nullptr;
   const eng::AudioClip* buttonClick = nullptr;
   std::vector<const eng::AudioClip*> arrayOfCheerUps;
-
- private:
-  static inline SoundManager* instance_ = nullptr;
 };
 
 }  // namespace game

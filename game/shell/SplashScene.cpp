@@ -17,7 +17,7 @@ void SplashScene::describe(eng::Fields& f) {
 
 void SplashScene::awake() {
   // The game's first scene brings up the services that live for the whole run.
-  createPersistentServices(world(), {});
+  createPersistentServices(world());
 }
 
 void SplashScene::start() {

@@ -60,7 +60,7 @@ void UIEffectAndAdsScript::start() {
 
 void UIEffectAndAdsScript::bannerDecision() {
   if (!GameManager::mobAdsInitialized) return;
-  AdService* ads = AdService::present();
+  AdService* ads = AdService::present(world());
   if (!showBannerAd) {
     if (ads) ads->HideBanner();
     GameManager::isBannerHide = true;

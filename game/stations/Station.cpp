@@ -47,7 +47,7 @@ void Station::start() {
   resetPhase();
   stop = true;
   startRoutine(Appear());
-  if (auto* a = AnalyticsService::present()) a->SceneLoaded(config_.sceneEventName);
+  if (auto* a = AnalyticsService::present(world())) a->SceneLoaded(config_.sceneEventName);
 }
 
 eng::Routine Station::Appear() {

@@ -2,8 +2,11 @@
 // message of every start that can't be made.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "engine/core/world.h"
+#include "game/game.h"
 #include "tests/engine/fixture_controllers.h"
 #include "tests/game/harness.h"
 
@@ -53,5 +56,29 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"bad ref", 1, "bad_ref.json: object 'probe': field 'target'"},
                     StartCase{"ghost", 1, "no_such_scene.json"}),
     [](const testing::TestParamInfo<StartCase>& i) { return "case" + std::to_string(i.index); });
+
+// The services' settings are in the world before the first scene is built, whichever way the
+// run starts (the splash makes the services itself, the other starts make them directly).
+class RunnerServiceSettings : public testing::TestWithParam<const char*> {};
+
+TEST_P(RunnerServiceSettings, ReachTheWorldFromEveryStart) {
+  for (bool offline : {false, true}) {
+    gametest::Scenario s;
+    s.start = GetParam();
+    s.offline = offline;
+    s.noServices = !offline;
+    s.seconds = 0.05;
+    std::optional<game::ServiceSettings> seen;
+    s.install = [&seen](eng::World& w) { seen = game::serviceSettings(w); };
+    const gametest::Outcome r = gametest::play(s);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->offline, offline);
+    EXPECT_EQ(seen->enabled, offline) << "--no-services";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, RunnerServiceSettings,
+                         testing::Values("splash", "3", "load:2", "1. MainMenuScene"));
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Stand-ins for the persistent ad and analytics services: they record what scenes ask of them.
-// Each registers itself for its lifetime.
+// A fake alive while a game test runs is handed to that run's world before its first scene, so
+// it takes the place the real service would.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,25 @@
 
 namespace gametest {
 
-class FakeAds final : public game::AdService {
+class FakeService {
+ public:
+  FakeService() { live().push_back(this); }
+  virtual ~FakeService() { std::erase(live(), this); }
+  FakeService(const FakeService&) = delete;
+  FakeService& operator=(const FakeService&) = delete;
+  virtual void attach(eng::World& world) = 0;
+  // Every fake alive now, in the order made (the harness attaches them to each run).
+  static std::vector<FakeService*>& live() {
+    static std::vector<FakeService*> fakes;
+    return fakes;
+  }
+};
+
+class FakeAds final : public game::AdService, public FakeService {
  public:
   // fill: whether a rewarded video rewards (else it fails).
-  explicit FakeAds(bool fill = true) : fill_(fill) { registerInstance(this); }
-  ~FakeAds() override { unregisterInstance(this); }
+  explicit FakeAds(bool fill = true) : fill_(fill) {}
+  void attach(eng::World& world) override { registerIn(world, this); }
   void ShowBanner() override { calls.push_back("ShowBanner"); }
   void HideBanner() override { calls.push_back("HideBanner"); }
   void ShowMREC() override { calls.push_back("ShowMREC"); }
@@ -36,10 +52,9 @@ class FakeAds final : public game::AdService {
   bool fill_;
 };
 
-class FakeAnalytics final : public game::AnalyticsService {
+class FakeAnalytics final : public game::AnalyticsService, public FakeService {
  public:
-  FakeAnalytics() { registerInstance(this); }
-  ~FakeAnalytics() override { unregisterInstance(this); }
+  void attach(eng::World& world) override { registerIn(world, this); }
   void SceneLoaded(const std::string& sceneName) override {
     events.push_back("scene " + sceneName);
   }

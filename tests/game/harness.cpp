@@ -1,5 +1,8 @@
 #include "tests/game/harness.h"
 
+#include "engine/core/world.h"
+#include "tests/game/fake_services.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,7 +89,12 @@ Outcome play(const Scenario& s) {
   }
   Outcome r;
   std::ostringstream out, err;
-  r.status = runner::run(o, out, err, s.install);
+  // The fakes alive in the test take their places in the run's world before its first scene.
+  auto install = [&s](eng::World& w) {
+    for (FakeService* f : FakeService::live()) f->attach(w);
+    if (s.install) s.install(w);
+  };
+  r.status = runner::run(o, out, err, install);
   r.out = out.str();
   r.err = err.str();
   std::ifstream t(o.trace);
