@@ -43,6 +43,10 @@ class AnalyticsService {
   virtual ~AnalyticsService() = default;
   virtual void SceneLoaded(const std::string& sceneName) = 0;
   virtual void PlayBtnPress() = 0;
+  // The ad service reports what it displayed.
+  virtual void ApplovinIntersititalShown(const std::string& adLocation) = 0;
+  virtual void ApplovinRewardedShown(const std::string& adLocation) = 0;
+  virtual void ApplovinOpenApShown() = 0;
 
   static AnalyticsService* present(const eng::World& world) {
     return world.services.find<AnalyticsService>();
@@ -55,6 +59,28 @@ class AnalyticsService {
     return true;
   }
   static void unregisterFrom(eng::World& world, AnalyticsService* s) { world.services.withdraw(s); }
+};
+
+// The remote ad switches: whether the operators let each format show. Without a provider the
+// ad service shows none of the four switched formats.
+class AdSwitches {
+ public:
+  virtual ~AdSwitches() = default;
+  virtual bool ReturnBannerState() const = 0;
+  virtual bool ReturnBannerB2State() const = 0;
+  virtual bool ReturnCustomBannerState() const = 0;
+  virtual bool ReturnInterstitialState() const = 0;
+  virtual bool ReturnAppOpenState() const = 0;
+
+  static AdSwitches* present(const eng::World& world) { return world.services.find<AdSwitches>(); }
+
+ protected:
+  static bool registerIn(eng::World& world, AdSwitches* s) {
+    if (present(world) && present(world) != s) return false;
+    world.services.provide(s);
+    return true;
+  }
+  static void unregisterFrom(eng::World& world, AdSwitches* s) { world.services.withdraw(s); }
 };
 
 }  // namespace game

@@ -59,6 +59,13 @@ class FakeAnalytics final : public game::AnalyticsService, public FakeService {
     events.push_back("scene " + sceneName);
   }
   void PlayBtnPress() override { events.push_back("play"); }
+  void ApplovinIntersititalShown(const std::string& where) override {
+    events.push_back("interstitial shown " + where);
+  }
+  void ApplovinRewardedShown(const std::string& where) override {
+    events.push_back("rewarded shown " + where);
+  }
+  void ApplovinOpenApShown() override { events.push_back("app open shown"); }
   std::vector<std::string> events;
 };
 
