@@ -529,6 +529,47 @@ Buf plate() {
   return tr.s;
 }
 
+// A soft masher stroke: the head squashes into the potato with a dull thump and a wet squelch.
+Buf masher() {
+  Track tr(0.45);
+  Rng rng(2013);
+  addModes(tr, 0.01, {{85.0, 1.0, 0.05}, {170.0, 0.5, 0.03}, {260.0, 0.2, 0.02}}, 0.7, 0.004);
+  addNoiseBurst(tr, rng, 0.01, Biquad::makeLowpass(900.0), 0.004, 0.03, 0.6);
+  // The mash pushes up through the wires: a few small wet pops.
+  scatter(
+      rng, 0.03, 0.3, 60.0, [](double t) { return 50.0 * (1.0 - t / 0.3); },
+      [&](double t) { addBubble(tr, t, rng.range(500.0, 1100.0), rng.range(0.05, 0.2), 0.3); });
+  Buf squish = noise(rng, 0.45, false, {Biquad::makeBandpass(700.0, 1.2)});
+  for (int j = 0; j < tr.size(); ++j) {
+    double t = toSeconds(j);
+    tr.s[static_cast<std::size_t>(j)] +=
+        0.35 * strike(t, 0.02, 0.06) * squish[static_cast<std::size_t>(j)];
+  }
+  soften(tr, 6000.0);
+  return tr.s;
+}
+
+// Flour sliding out of a mug: a soft, dry hiss with little puffs as it lands.
+Buf flourPour() {
+  Track tr(1.2);
+  Rng rng(2014);
+  auto density = [](double t) { return softRise(t, 0.2) * (1.0 - softRise(t - 0.8, 0.35)); };
+  Buf hiss = noise(rng, 1.2, false, {Biquad::makeBandpass(2200.0, 0.5), Biquad::makeLowpass(6000.0)});
+  Buf body = noise(rng, 1.2, false, {Biquad::makeLowpass(500.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double d = density(toSeconds(j));
+    tr.s[u] = d * (0.35 * hiss[u] + 0.4 * body[u]);
+  }
+  scatter(
+      rng, 0.1, 1.0, 30.0, [&](double t) { return 25.0 * density(t); },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeLowpass(700.0), 0.005, 0.03, rng.range(0.1, 0.3));
+      });
+  soften(tr, 7000.0);
+  return tr.s;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loops: every tone runs a whole number of cycles per loop, noise is filtered around the seam,
 // and events that run past the end continue at the start.
@@ -658,6 +699,32 @@ Buf rollingLoop() {
   // A soft bump where the pin changes direction.
   addModes(tr, 0.02, {{110.0, 1.0, 0.03}}, 0.25, 0.004);
   addModes(tr, 0.52, {{110.0, 1.0, 0.03}}, 0.25, 0.004);
+  return tr.s;
+}
+
+// The kneading machine: a low, labouring motor and the dough slapping the bowl as the hook
+// turns it round twice a second.
+Buf kneadingLoop() {
+  const double len = 2.0;
+  Track tr(len, true);
+  Rng rng(3007);
+  Buf grind = noise(rng, len, true, {Biquad::makeBandpass(400.0, 0.7)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    // The motor slows a little under each push of the dough: its phase, written in closed
+    // form, still gives whole cycles per loop.
+    double phase = 80.0 * t - 3.0 / (kTwoPi * 2.0) * std::cos(kTwoPi * 2.0 * t);
+    double motor = 0.4 * sine(phase) + 0.2 * sine(2.0 * phase + 0.2) +
+                   0.1 * sine(3.0 * phase + 0.5) + 0.05 * sine(5.0 * phase);
+    double load = 0.8 + 0.2 * sine(2.0 * t / 1.0 + 0.25);
+    tr.s[u] = load * motor + 0.12 * grind[u];
+  }
+  for (double at : {0.1, 0.6, 1.1, 1.6}) {
+    addModes(tr, at, {{110.0, 1.0, 0.04}, {230.0, 0.4, 0.025}}, 0.45, 0.006);
+    addNoiseBurst(tr, rng, at, Biquad::makeLowpass(1200.0), 0.004, 0.025, 0.35);
+  }
+  soften(tr, 4000.0);
   return tr.s;
 }
 
@@ -822,6 +889,9 @@ std::vector<Clip> renderClips() {
   clips.push_back(oneShot("steam", steam(), 0.005, 0.08));
   clips.push_back(oneShot("spoon", spoon(), 0.005, 0.04));
   clips.push_back(oneShot("plate", plate(), 0.001, 0.04));
+  clips.push_back(oneShot("masher", masher(), 0.002, 0.04));
+  clips.push_back(oneShot("flourPour", flourPour(), 0.005, 0.05));
+  clips.push_back(loop("kneadingLoop", kneadingLoop()));
   return clips;
 }
 
