@@ -1,6 +1,7 @@
 // Engine and runner benchmarks: a busy headless frame, scene loading, SVG rasterising, and
 // the runner's frame rate on the playground. Figures go into the issue notes.
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 
 #include <filesystem>
@@ -216,6 +217,63 @@ void BM_Dish0Autoplay(benchmark::State& state) {
   fs::remove_all(tmp);
 }
 BENCHMARK(BM_Dish0Autoplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The simulated seconds a runner script of waits, holds, taps, drags and moves takes at 60 fps.
+double scriptSeconds(const fs::path& script) {
+  std::ifstream in(script);
+  std::string line;
+  long long frames = 0;
+  auto last = [](const std::string& l) { return std::stod(l.substr(l.find_last_of(' ') + 1)); };
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::string word = line.substr(0, line.find(' '));
+    if (word == "wait" || word == "hold")
+      frames += std::llround(last(line) * 60);
+    else if (word == "drag")
+      frames += 1 + std::llround(last(line) * 60);
+    else if (word == "tap")
+      frames += 2;
+    else if (word == "press" || word == "move" || word == "release")
+      frames += 1;
+  }
+  return static_cast<double>(frames) / 60;
+}
+
+// The aloo paratha's potato boiling, mashing and dough kneading, their three scripts back to back
+// from the boiling (with the loading screens between them), headless with the trace on. The
+// counter is simulated seconds per second of wall time.
+void BM_PotatoStationsAutoplay(benchmark::State& state) {
+  fs::path tmp = fs::temp_directory_path() / "tadka-bench-potatoes";
+  fs::create_directories(tmp);
+  const fs::path script = tmp / "potatoes.txt";
+  {
+    std::ofstream out(script);
+    for (const char* name : {"potato_boiling.txt", "potato_mashing.txt", "dough_kneading.txt"}) {
+      std::ifstream in(std::string(TADKA_SCENARIOS) + "/" + name);
+      out << in.rdbuf();
+    }
+  }
+  const double simulated = scriptSeconds(script);
+  for (auto _ : state) {
+    runner::Options o;
+    o.headless = true;
+    o.start = "11. PotatoBoilingScene";
+    o.choice = 2;
+    o.assets = TADKA_BUILD_ASSETS;
+    o.script = script.string();
+    o.trace = (tmp / "trace.jsonl").string();
+    o.prefs = (tmp / "prefs.json").string();
+    std::ostringstream out, err;
+    if (runner::run(o, out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
+      return;
+    }
+  }
+  state.counters["times_real_time"] = benchmark::Counter(
+      simulated * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  fs::remove_all(tmp);
+}
+BENCHMARK(BM_PotatoStationsAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

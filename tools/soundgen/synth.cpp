@@ -554,7 +554,8 @@ Buf flourPour() {
   Track tr(1.2);
   Rng rng(2014);
   auto density = [](double t) { return softRise(t, 0.2) * (1.0 - softRise(t - 0.8, 0.35)); };
-  Buf hiss = noise(rng, 1.2, false, {Biquad::makeBandpass(2200.0, 0.5), Biquad::makeLowpass(6000.0)});
+  Buf hiss =
+      noise(rng, 1.2, false, {Biquad::makeBandpass(2200.0, 0.5), Biquad::makeLowpass(6000.0)});
   Buf body = noise(rng, 1.2, false, {Biquad::makeLowpass(500.0)});
   for (int j = 0; j < tr.size(); ++j) {
     auto u = static_cast<std::size_t>(j);
