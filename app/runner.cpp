@@ -20,6 +20,7 @@
 #include "engine/core/world.h"
 #include "engine/render/draw_builder.h"
 #include "game/game.h"
+#include "game/sdk/LocalAdSdk.h"
 
 namespace runner {
 
@@ -373,6 +374,7 @@ bool Session::saveShot(const std::string& file) {
     offscreen_ = eng::SdlRenderer::offscreen(kHeadlessWidth, kHeadlessHeight);
     if (!offscreen_) return false;
     offscreenDraw_ = std::make_unique<eng::DrawBuilder>(*offscreen_);
+    offscreenDraw_->drawOnTop = game::LocalAdSdk::drawOnTop;
   }
   offscreenDraw_->build(world_, list_);
   offscreen_->render(list_);
@@ -389,6 +391,8 @@ void Session::applyServiceSettings() {
   ss.adFill = opt_.adFill;
   ss.adLoadSeconds = opt_.adLoadSeconds;
   ss.adShowSeconds = opt_.adShowSeconds;
+  // Someone is there to close a full-screen ad only in a window without a script.
+  ss.adPlayerCloses = !opt_.headless && opt_.script.empty();
 }
 
 bool Session::startScene(std::string* error, int* status) {
@@ -464,8 +468,10 @@ eng::InputState Session::scriptedInput(bool* scriptDone, int* status) {
         instant = true;
         break;
       case Op::AdFill:
+        // the ad SDK reads it at each load
+        game::serviceSettings(world_).adFill = c.number;
         instant = true;
-        break;  // the ad SDK reads it when it exists
+        break;
       case Op::Choice:
         game::setChoice(c.integer);
         instant = true;
@@ -674,6 +680,7 @@ int Session::run() {
     else
       world_.log.warning("no audio device (" + warning + "); the game runs silently");
     draw_ = std::make_unique<eng::DrawBuilder>(window_->renderer());
+    draw_->drawOnTop = game::LocalAdSdk::drawOnTop;
     world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
   } else {
     world_.setOutputSize(kHeadlessWidth, kHeadlessHeight);
