@@ -290,7 +290,10 @@ void LocalAdSdk::show(AdFormat format, const std::string& unit) {
   const ServiceSettings& settings = serviceSettings(*world_);
   showing_ = Showing{format, unit, s.houseAd, now(), !settings.adPlayerCloses};
   world_->input.pointerBlocked = true;
-  post(format, AdEvent::Displayed, unit);
+  world_->events.post([this, format, unit] {
+    if (showing_) showing_->displayed = true;
+    deliver(format, AdEvent::Displayed, unit);
+  });
   post(format, AdEvent::RevenuePaid, unit);
   if (showing_->selfClosing)
     world_->events.post([this] { closeFullScreen(); }, std::max(0.0, settings.adShowSeconds));
@@ -316,6 +319,7 @@ void LocalAdSdk::tick() {
       p.hasWorldPoint ? eng::Vec3{p.worldX, p.worldY, 0}
                       : cam.screenToWorld(p.x, p.y, world_->outputWidth(), world_->outputHeight());
   if (showing_) {
+    if (!showing_->displayed) return;  // a touch before it is up is not on it
     auto fs = fullScreen();
     if (fs && fs->closable && closeBox(cam).contains(at)) {
       closeFullScreen();

@@ -92,6 +92,7 @@ class LocalAdSdk final : public AdSdk {
     int houseAd;
     double shownAt;
     bool selfClosing;
+    bool displayed = false;
   };
 
   // Writes the call's trace line; false (with one warning) for a format this call can't take.
