@@ -63,7 +63,7 @@ void drawView(Painter& p, const LocalAdSdk::OnScreenView& v, const eng::Picture*
   if (v.format == AdFormat::Banner) {
     p.picture(pics[0], c, 3.2f, 0.5f);
     p.picture(dish, {c.x - 1.3f, c.y + 0.01f, 0}, 0.42f, 0.34f);
-    p.text("Cook " + name + " in Tadka Kitchen!", {c.x + 0.05f, c.y + 0.03f, 0}, 0.2f, 2.0f, true,
+    p.text("Cook " + name + " in Tadka Kitchen!", {c.x - 0.05f, c.y + 0.03f, 0}, 0.2f, 1.85f, true,
            kInk);
     return;
   }

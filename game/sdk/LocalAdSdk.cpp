@@ -53,6 +53,7 @@ LocalAdSdk& LocalAdSdk::in(eng::World& world) {
                            "menu_dish_paratha", "menu_dish_mutton"};
     for (int i = 0; i < 8; ++i) sdk.pictures_[i] = world.assets.picture(names[i]);
     world.services.provide<AdSdk>(&sdk);
+    world.services.provide<LocalAdSdk>(&sdk);
   }
   return sdk;
 }
@@ -368,7 +369,7 @@ eng::Bounds LocalAdSdk::viewBox(AdFormat format, AdViewPosition where, const eng
 
 eng::Bounds LocalAdSdk::closeBox(const eng::Camera& cam) {
   const float hh = cam.halfHeight, hw = cam.halfHeight * cam.aspect;
-  const float cx = hw - 0.6f, cy = hh - 0.6f, r = 0.4f;  // a finger-sized round control
+  const float cx = hw - 0.5f, cy = hh - 0.5f, r = 0.4f;  // a finger-sized round control
   return {{cx - r, cy - r, 0}, {cx + r, cy + r, 0}};
 }
 
