@@ -330,3 +330,21 @@ TEST(AppLovinAdsNetwork, OddUnitIdentifiersAreOneWarningEachAndTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppLovinAdsNetwork, RateUsOpensTheStorePageWithTheIdentifierEncoded) {
+  eng::World world;
+  std::ostringstream trace;
+  world.trace.open(&trace);
+  eng::GameObject& o = world.create("ads");
+  auto& ads = o.add<game::AppLovinAdsNetwork>();
+  ads.PackageName = "com.tadka kitchen&x=\"1\"";
+  ads.RateUs();
+  world.trace.flush();
+  const json line = json::parse(trace.str().substr(0, trace.str().find('\n')));
+  EXPECT_EQ(line["type"], "url");
+  EXPECT_EQ(line["url"], "market://details?id=com.tadka%20kitchen%26x%3D%221%22");
+}
+
+}  // namespace
