@@ -24,13 +24,13 @@ enum class AdFormat {
 #undef X
 };
 
-#define TADKA_AD_EVENTS(X)                                                             \
-  X(Initialized, "initialized")                                                        \
-  X(Loaded, "loaded")                                                                  \
-  X(LoadFailed, "load_failed")                                                         \
-  X(Displayed, "displayed") X(DisplayFailed, "display_failed") X(Clicked, "clicked")   \
-      X(RevenuePaid, "revenue_paid") X(Expanded, "expanded") X(Collapsed, "collapsed") \
-          X(Hidden, "hidden") X(Reward, "reward")
+#define TADKA_AD_EVENTS(X)                                                                \
+  X(Initialized, "initialized")                                                           \
+  X(Loaded, "loaded")                                                                     \
+  X(LoadFailed, "load_failed")                                                            \
+  X(Displayed, "displayed")                                                               \
+  X(DisplayFailed, "display_failed") X(Clicked, "clicked") X(RevenuePaid, "revenue_paid") \
+      X(Expanded, "expanded") X(Collapsed, "collapsed") X(Hidden, "hidden") X(Reward, "reward")
 
 enum class AdEvent {
 #define X(id, str) id,
