@@ -15,9 +15,6 @@ class Shopping final : public Station {
   const char* className() const override { return "Shopping"; }
   void awake() override;
 
-  void OnTouchBegin() override;
-  void OnTouchMoved() override;
-  void OnTouchEnded() override;
   // Bound to the scroll bar: the hint at each end animates while there is more that way.
   void changeAnim();
 
@@ -33,12 +30,15 @@ class Shopping final : public Station {
   eng::ScrollArea* scrollView = nullptr;
   eng::GameObject* basket = nullptr;
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
-  eng::GameObject* Indicator = nullptr;
+  // The hint shown while an item is held is the skeleton's first hint, `Indicator` here.
 
  protected:
   void describeStation(eng::Fields& f) override;
   void resetPhase() override;
   eng::Routine open() override;
+  void press() override;
+  bool targets() override;
+  void letGo(eng::GameObject* copy) override;
 
  private:
   // The dish's shopping list and shelf list, or null for a dish the market doesn't know.
