@@ -1,6 +1,7 @@
 #include "game/stations/Shopping.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/world.h"
 #include "game/game.h"
@@ -55,35 +56,16 @@ void Shopping::resetPhase() {
   val = 0;
 }
 
-std::vector<GameObject*>* Shopping::selection() {
-  switch (choice()) {
-    case 0:
-      return &selection1;
-    case 1:
-      return &selection2;
-    case 2:
-      return &selection3;
-    case 3:
-      return &selection4;
-    default:
-      return nullptr;
-  }
+std::vector<GameObject*>* Shopping::ofDish(const std::array<std::vector<GameObject*>*, 4>& lists) {
+  const int c = choice();
+  return c >= 0 && c < 4 ? lists[static_cast<size_t>(c)] : nullptr;
 }
 
-std::vector<GameObject*>* Shopping::list() {
-  switch (choice()) {
-    case 0:
-      return &list1;
-    case 1:
-      return &list2;
-    case 2:
-      return &list3;
-    case 3:
-      return &list4;
-    default:
-      return nullptr;
-  }
+std::vector<GameObject*>* Shopping::selection() {
+  return ofDish({&selection1, &selection2, &selection3, &selection4});
 }
+
+std::vector<GameObject*>* Shopping::list() { return ofDish({&list1, &list2, &list3, &list4}); }
 
 eng::Routine Shopping::open() {
   if (auto* sel = selection()) {

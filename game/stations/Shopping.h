@@ -3,6 +3,7 @@
 // Ingredients the dish doesn't need can't be picked up.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "game/stations/Station.h"
@@ -44,6 +45,8 @@ class Shopping final : public Station {
   // The dish's shopping list and shelf list, or null for a dish the market doesn't know.
   std::vector<eng::GameObject*>* selection();
   std::vector<eng::GameObject*>* list();
+  static std::vector<eng::GameObject*>* ofDish(
+      const std::array<std::vector<eng::GameObject*>*, 4>& lists);
   void scrollLock();
   void purchase(eng::GameObject* copy);
 

@@ -12,6 +12,40 @@ namespace {
 eng::Vec3 all(float v) { return {v, v, v}; }
 }  // namespace
 
+Pour Pour::then(std::vector<Slide> slides, Arrival a, std::vector<bool*> clearedHome) const {
+  Pour p = *this;
+  p.next = std::move(slides);
+  p.arrival = std::move(a);
+  p.clearWhenHome = std::move(clearedHome);
+  return p;
+}
+
+Pour waterJug(const WaterJug& j, GameObject* hint, eng::Vec3 point) {
+  return {.item = *j.jug,
+          .hint = hint,
+          .point = point,
+          .angle = -100,
+          .tilted = {{j.upright, kClear}, {j.tilted, kOpaque}},
+          .particles = j.running,
+          .fades = {j.tilted},
+          .growSound = j.sound,
+          .grows = {j.water},
+          .field = j.jug};
+}
+
+Pour grainBowl(const GrainBowl& b, GameObject* hint, eng::Vec3 point) {
+  return {.item = *b.bowl,
+          .hint = hint,
+          .point = point,
+          .angle = -60,
+          .particles = b.falling,
+          .tiltSound = b.tipSound,
+          .fades = {b.grains},
+          .growSound = b.growSound,
+          .grows = {b.inPot},
+          .field = b.bowl};
+}
+
 eng::Routine Station::pour(Pour p) {
   GameObject* item = p.item;
   dropped(p.hint);

@@ -6,7 +6,8 @@
 //
 // Steps (members of Station, protected):
 //
-//   Routine pour(Pour p)
+//   Routine pour(Pour p); Pour::then(next, arrival, clearedHome);
+//   Pour waterJug(WaterJug, hint, point); Pour grainBowl(GrainBowl, hint, point)
 //       The hold ends (p.hint hidden); the item goes to p.point, tilts by p.angle, the tilt's
 //       tints, particles, sound, fades and shrinks; after p.wait the sound and the contents
 //       grow to 1; particles stop, the step's completion; tilt back, p.upright tints, home to
@@ -119,7 +120,36 @@ struct Pour {
   std::vector<eng::GameObject*> hideWhenHome{};
   std::vector<Slide> next{};
   Arrival arrival{};
+
+  // The same pour followed by `next` sliding in, with the arrival's flags (and flags cleared
+  // as soon as the item is home).
+  Pour then(std::vector<Slide> slides, Arrival a, std::vector<bool*> clearedHome = {}) const;
 };
+
+// Pouring items that recur from station to station. The water jug: its upright water picture
+// gives way to the tilted one, which fades while the water runs; after the wait the pouring
+// sound, and the water grows in the pot. The station's reference is cleared once it is home.
+struct WaterJug {
+  eng::GameObject** jug = nullptr;
+  eng::GameObject* upright = nullptr;
+  eng::GameObject* tilted = nullptr;
+  eng::ParticleEffect* running = nullptr;
+  const eng::AudioClip* sound = nullptr;
+  eng::GameObject* water = nullptr;
+};
+Pour waterJug(const WaterJug& j, eng::GameObject* hint, eng::Vec3 point);
+
+// A bowl of grains tipped by 60 degrees: they fade from the bowl as they fall and grow in the
+// pot; a sound as it tips or once they start to grow.
+struct GrainBowl {
+  eng::GameObject** bowl = nullptr;
+  eng::GameObject* grains = nullptr;
+  eng::ParticleEffect* falling = nullptr;
+  eng::GameObject* inPot = nullptr;
+  const eng::AudioClip* tipSound = nullptr;
+  const eng::AudioClip* growSound = nullptr;
+};
+Pour grainBowl(const GrainBowl& b, eng::GameObject* hint, eng::Vec3 point);
 
 struct LidLift {
   eng::GameObject* lid = nullptr;

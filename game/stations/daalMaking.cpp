@@ -192,10 +192,19 @@ bool daalMaking::targets() {
     return true;
   }
   if (!overlaps(item, pot)) return false;
+  // The four pours: each item tilts over the pot, its contents grow there, and the next item
+  // slides in; `stop` stays set from the drop until it has arrived.
   if (name == "jug back")
-    startRoutine(pour(waterPour()));
+    startRoutine(
+        pour(waterJug({&jug, jugWater, jugWater1, waterPS, waterPouringSound, water}, indicator1,
+                      {-0.98f, 2, 0})
+                 .then({{lentilBowl, kSlideIn}}, {.set = {&waterPoured}, .wake = {lentilBowl}})));
   else if (name == "bowl")
-    startRoutine(pour(lentilPour()));
+    startRoutine(
+        pour(grainBowl({&lentilBowl, uncookedlentil, lentilPS, lentils, lentilSound}, indicator1,
+                       kPourPoint)
+                 .then({{vegeBowl, kSlideIn}},
+                       {.set = {&lentilsPoured}, .clear = {&waterPoured}, .wake = {vegeBowl}})));
   else if (name == "bowl (1)")
     startRoutine(pour(vegetablePour()));
   else if (name == "red chili")
@@ -205,37 +214,6 @@ bool daalMaking::targets() {
   else
     return false;
   return true;
-}
-
-// The four pours: each item tilts over the pot, its contents grow there, and the next item
-// slides in; `stop` stays set from the drop until it has arrived.
-Pour daalMaking::waterPour() {
-  return {.item = jug,
-          .hint = indicator1,
-          .point = {-0.98f, 2, 0},
-          .angle = -100,
-          .tilted = {{jugWater, kClear}, {jugWater1, kOpaque}},
-          .particles = waterPS,
-          .fades = {jugWater1},
-          .growSound = waterPouringSound,
-          .grows = {water},
-          .field = &jug,
-          .next = {{lentilBowl, kSlideIn}},
-          .arrival = {.set = {&waterPoured}, .wake = {lentilBowl}}};
-}
-
-Pour daalMaking::lentilPour() {
-  return {.item = lentilBowl,
-          .hint = indicator1,
-          .point = kPourPoint,
-          .angle = -60,
-          .particles = lentilPS,
-          .tiltSound = lentilSound,
-          .fades = {uncookedlentil},
-          .grows = {lentils},
-          .field = &lentilBowl,
-          .next = {{vegeBowl, kSlideIn}},
-          .arrival = {.set = {&lentilsPoured}, .clear = {&waterPoured}, .wake = {vegeBowl}}};
 }
 
 // The jar and its lid come together; the lid has to come off first.

@@ -72,8 +72,6 @@ class daalMaking final : public Station {
  private:
   void liftLid();
   void stir();
-  Pour waterPour();
-  Pour lentilPour();
   Pour vegetablePour();
   Pour pepperPour();
   eng::Routine shakeSalt();

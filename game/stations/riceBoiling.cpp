@@ -181,47 +181,23 @@ bool riceBoiling::targets() {
     return true;
   }
   if (!overlaps(item, pot)) return false;
+  // Water, then the raw rice, from the same point over the pot; `stop` stays set until the
+  // next item has slid in.
   if (item->name == "jug back")
-    startRoutine(pour(waterPour()));
+    startRoutine(
+        pour(waterJug({&jug, jugWater, jugWater1, waterPS, waterPouringSound, water}, indicator,
+                      kPourPoint)
+                 .then({{riceBowl, kSlideIn}}, {.set = {&waterPoured}, .wake = {riceBowl}})));
   else if (item->name == "bowl")
-    startRoutine(pour(ricePour()));
+    startRoutine(pour(grainBowl({&riceBowl, uncookedRice, ricePS, rice, nullptr, riceSound},
+                                indicator, kPourPoint)
+                          .then({{saltShaker, kSlideIn}}, {.set = {&useSalt}, .wake = {saltShaker}},
+                                {&waterPoured})));
   else if (item->name == "salt")
     startRoutine(shakeSalt());
   else
     return false;
   return true;
-}
-
-// Water, then the raw rice, from the same point over the pot; `stop` stays set until the next
-// item has slid in.
-Pour riceBoiling::waterPour() {
-  return {.item = jug,
-          .hint = indicator,
-          .point = kPourPoint,
-          .angle = -100,
-          .tilted = {{jugWater, kClear}, {jugWater1, kOpaque}},
-          .particles = waterPS,
-          .fades = {jugWater1},
-          .growSound = waterPouringSound,
-          .grows = {water},
-          .field = &jug,
-          .next = {{riceBowl, kSlideIn}},
-          .arrival = {.set = {&waterPoured}, .wake = {riceBowl}}};
-}
-
-Pour riceBoiling::ricePour() {
-  return {.item = riceBowl,
-          .hint = indicator,
-          .point = kPourPoint,
-          .angle = -60,
-          .particles = ricePS,
-          .fades = {uncookedRice},
-          .growSound = riceSound,
-          .grows = {rice},
-          .field = &riceBowl,
-          .clearWhenHome = {&waterPoured},
-          .next = {{saltShaker, kSlideIn}},
-          .arrival = {.set = {&useSalt}, .wake = {saltShaker}}};
 }
 
 // The salt goes in; then the lid is to be put on.

@@ -59,8 +59,6 @@ class riceBoiling final : public Station {
   void putLidOn();
   void startCooking();
   void openPot();
-  Pour waterPour();
-  Pour ricePour();
   eng::Routine shakeSalt();
   eng::Routine cook();
   eng::Routine change();
