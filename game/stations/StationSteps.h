@@ -2,7 +2,9 @@
 // points, angles and waits) and played by the skeleton. A station's file then says what is
 // its own and calls these for the rest. Automatic steps are routines that read top to bottom;
 // start one with startRoutine(...) or await it from the station's own routine. Every struct is
-// taken by value, so a routine never holds a reference to a temporary across a wait.
+// taken by value, so a routine never holds a reference to a temporary across a wait. To await
+// a step given braced lists, make it first (`eng::Routine in = slideIn({...}, {...});` then
+// `co_await in;`): the compiler can't keep a braced list alive inside a co_await expression.
 //
 // Steps (members of Station, protected):
 //
