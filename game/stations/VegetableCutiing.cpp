@@ -6,7 +6,6 @@
 #include "engine/core/world.h"
 #include "game/game.h"
 #include "game/shell/LoadingScene.h"
-#include "game/shell/SoundManager.h"
 #include "game/stations/StationTable.h"
 
 namespace game {
