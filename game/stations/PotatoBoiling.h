@@ -44,6 +44,12 @@ class PotatoBoiling final : public Station {
   void switchedOff() override;
 
  private:
+  Grip tongs() const;
+  void putPotato(eng::GameObject* raw);
+  void deliver();
+  eng::Routine bringItem();
+  eng::Routine Cook();
+
   bool useJug = false;
   bool useThong = false;
   bool potatoPicked = false;

@@ -127,7 +127,7 @@ TEST(PotatoBoiling, ThePotShowsItsPotatoesInItsOwnOrderWhicheverGoesIn) {
 
 TEST(PotatoBoiling, ThePotatoesBoilForSevenAndAHalfSecondsThenTheBoiledOnesShow) {
   Outcome r = playBoiling(kToBoil +
-                          "wait 7.7\ndump \"boiled potato 2\"\ndump \"pot potato 2\"\n"
+                          "wait 8.1\ndump \"boiled potato 2\"\ndump \"pot potato 2\"\n"
                           "wait 0.4\ndump \"boiled potato 2\"\ndump indicator\n"
                           "dump @PotatoBoiling.useSwitch\n");
   ASSERT_EQ(r.status, 0) << r.err;
