@@ -65,6 +65,16 @@ class MashingPotato final : public Station {
   void afterRelease() override;
 
  private:
+  void addPotato(eng::GameObject* item);
+  void masherMoved();
+  void stroke();
+  Pour vegetablePour();
+  Pour chiliPour();
+  eng::Routine shakeSalt();
+  eng::Routine masherHome();
+  eng::Routine scoopMash();
+  eng::Routine serveMash();
+
   bool putPotato = false;
   bool useLid = false;
   bool useJar = false;
