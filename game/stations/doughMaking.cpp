@@ -45,9 +45,96 @@ void doughMaking::resetPhase() {
   pickDough = false;
 }
 
-eng::Routine doughMaking::open() { co_return; }
-void doughMaking::press() {}
-bool doughMaking::targets() { return false; }
-void doughMaking::reenableAnimations() {}
+// The jug slides in; it can be taken once it has arrived.
+eng::Routine doughMaking::open() {
+  eng::Routine in = slideIn({{jug, {-3, -1, 0}}}, {.set = {&useJug}, .wake = {jug}});
+  co_await in;
+}
+
+// The first candidate that applies is the only one tested: the switch waits for both pours.
+void doughMaking::press() {
+  if (jug) {
+    if (hit(jug)) pick(jug, true, indicator);
+  } else if (flourJug) {
+    if (hit(flourJug)) pick(flourJug, true, indicator);
+  } else if (switchButton) {
+    if (hit(switchButton)) {
+      show(indicator1, false);
+      startRoutine(wait());
+    }
+  } else if (dough && pickDough) {
+    // The dough doesn't lock the station, and it keeps wobbling while it is carried.
+    if (hit(dough)) {
+      pick(dough, false, indicator2);
+      setAnimation(dough, true);
+    }
+  }
+}
+
+// The machine kneads; then the dough shows and its bowl slides in.
+eng::Routine doughMaking::wait() {
+  eng::Routine kneading =
+      runMachine({.loop = machineSound, .seconds = 8.0f, .working = {machine, bowl}});
+  co_await kneading;
+  completeStep();
+  show(leftFlour, false);
+  show(rightFlour, false);
+  show(dough);
+  eng::Routine in = slideIn({{doughBowl, {3, -1, 0}}}, {.set = {&pickDough}, .wake = {dough}});
+  co_await in;
+}
+
+bool doughMaking::targets() {
+  eng::GameObject* item = selectedItem;
+  const std::string& name = item->name;
+  if (name == "jug back") {
+    if (!overlaps(item, bowl)) return false;
+    // The water in, the mug of flour slides in from the other side.
+    startRoutine(pour(waterJug({&jug, jugWater, jugWater1, waterPS, waterPouringSound, water},
+                               indicator, {-1.2f, 0.8f, 0})
+                          .then({{flourJug, {3, -1, 0}}},
+                                {.set = {&useFlourJug}, .wake = {flourJug}}, {&useJug})));
+  } else if (name == "flour mug") {
+    if (!overlaps(item, bowl)) return false;
+    // The mug tips to the left; once it is home the switch is next.
+    startRoutine(pour({.item = flourJug,
+                       .hint = indicator,
+                       .point = {1.5f, -0.05f, 0},
+                       .angle = 60,
+                       .particles = flourPS,
+                       .shrinks = {flour},
+                       .growSound = flourPouringSound,
+                       .grows = {flourInBowl},
+                       .field = &flourJug,
+                       .clearWhenHome = {&useFlourJug},
+                       .arrival = {.show = {indicator1}}}));
+  } else if (name == "dough") {
+    if (!overlaps(item, doughBowl)) return false;
+    putDoughAway();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The dough goes into its bowl, the machine is put away, the bowl takes the middle.
+void doughMaking::putDoughAway() {
+  show(dough, false);
+  dropped(indicator2);
+  dough = nullptr;
+  show(doughInBowl);
+  show(machine, false);
+  show(bowl, false);
+  play(completePS1);
+  playEffect(completeSound);
+  pickDough = false;
+  startRoutine(slideIn({{doughBowl, {0, -1, 0}}}, {.opens = false, .finishes = true}));
+}
+
+void doughMaking::reenableAnimations() {
+  if (useJug && jug) setAnimation(jug, true);
+  if (useFlourJug && flourJug) setAnimation(flourJug, true);
+  if (pickDough && dough) setAnimation(dough, true);
+}
 
 }  // namespace game

@@ -41,6 +41,9 @@ class doughMaking final : public Station {
   void reenableAnimations() override;
 
  private:
+  void putDoughAway();
+  eng::Routine wait();
+
   bool useJug = false;
   bool useFlourJug = false;
   bool pickDough = false;
