@@ -90,6 +90,8 @@ struct MasherCase {
   std::vector<float> at;  // where the masher is then (empty: not checked)
 };
 
+void PrintTo(const MasherCase& c, std::ostream* os) { *os << c.name; }
+
 class Masher : public testing::TestWithParam<MasherCase> {};
 
 TEST_P(Masher, StrokesAndClamp) {

@@ -36,6 +36,8 @@ struct LockedCase {
   std::string press;  // what is pressed there
 };
 
+void PrintTo(const LockedCase& c, std::ostream* os) { *os << c.name; }
+
 class OnlyTheSwitchReacts : public testing::TestWithParam<LockedCase> {};
 
 TEST_P(OnlyTheSwitchReacts, APressElsewhereTakesNothing) {

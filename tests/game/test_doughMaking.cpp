@@ -71,6 +71,8 @@ struct LetGoCase {
   float x;  // where it slid in
 };
 
+void PrintTo(const LetGoCase& c, std::ostream* os) { *os << c.name; }
+
 class LetGoAwayFromTheBowl : public testing::TestWithParam<LetGoCase> {};
 
 TEST_P(LetGoAwayFromTheBowl, ReturnsWithItsAnimation) {
