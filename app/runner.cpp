@@ -433,6 +433,9 @@ bool Session::startScene(std::string* error, int* status) {
     *status = 2;
     return false;
   }
+  // Made before the scene, as the splash makes them frames before any other scene: their
+  // start handlers run ahead of the scene's (a station's first event carries its name).
+  if (services) game::createPersistentServices(world_);
   if (!world_.loadSceneNow(name)) {
     *error = world_.fatalError()
                  ? *world_.fatalError()
@@ -440,7 +443,6 @@ bool Session::startScene(std::string* error, int* status) {
     *status = 1;
     return false;
   }
-  if (services) game::createPersistentServices(world_);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "game/areas.h"
 #include "game/playground/Playground.h"
+#include "game/services/install_analytics.h"
 #include "game/shell/LoadingScene.h"
 
 namespace game {
@@ -67,6 +68,7 @@ ServiceSettings& serviceSettings(eng::World& world) {
 void createPersistentServices(eng::World& world) {
   if (!serviceSettings(world).enabled) return;
   // The ad, remote-switch and analytics services join here as they are built.
+  createAnalyticsServices(world);
 }
 
 namespace {
