@@ -29,6 +29,9 @@ const char* usageText() {
   --screenshot FILE      after the run, save the last frame as PNG
   --station-shots DIR    save a PNG of each station as its next button shows (DIR/NN-scene.png)
   --assets DIR           where scenes, pictures and sounds are (default: beside the binary)
+  --analytics-queue      print the analytics events waiting on this device (beside the
+                         preferences file of --prefs or the default one), then exit
+  --clear                with --analytics-queue: empty the queue instead
   --help, --version
 )";
 }
@@ -130,11 +133,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.help = true;
     else if (a == "--version")
       o.version = true;
+    else if (a == "--analytics-queue")
+      o.analyticsQueue = true;
+    else if (a == "--clear")
+      o.clearQueue = true;
     else {
       p.error = "unknown option '" + a + "' (see --help)";
       return p;
     }
   }
+  if (o.clearQueue && !o.analyticsQueue) p.error = "--clear goes with --analytics-queue";
   return p;
 }
 
