@@ -92,6 +92,7 @@ struct Damage {
   std::string tail;  // after two good lines
   int badLines;
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
 
 class DamagedQueue : public testing::TestWithParam<Damage> {};
 
@@ -240,7 +241,6 @@ TEST(AnalyticsQueue, AKillAtAnyMomentLosesAtMostTheLastBatch) {
   constexpr size_t kMax = 48 * 1024;  // small enough that the bound's rewrites are killed too
   std::mt19937 rng(20240611u);
   long long lastSeq = 0;
-  int torn = 0;
   for (int round = 0; round < 30; ++round) {
     const unsigned childSeed = rng();
     pid_t pid = ::fork();
@@ -262,7 +262,6 @@ TEST(AnalyticsQueue, AKillAtAnyMomentLosesAtMostTheLastBatch) {
 
     const std::string text = readAll(path);
     const std::vector<std::string> whole = wholeLines(text);
-    if (!text.empty() && text.back() != '\n') ++torn;
     for (const auto& l : whole) {
       json j = json::parse(l, nullptr, false);
       ASSERT_FALSE(j.is_discarded()) << "round " << round << ": " << l;
@@ -283,7 +282,6 @@ TEST(AnalyticsQueue, AKillAtAnyMomentLosesAtMostTheLastBatch) {
     EXPECT_GE(prev, lastSeq) << "round " << round;
     lastSeq = prev;
   }
-  RecordProperty("torn_tails", torn);
 }
 
 }  // namespace
