@@ -12,6 +12,7 @@
 
 #include "engine/core/world.h"
 #include "game/game.h"
+#include "game/sdk/AnalyticsQueue.h"
 #include "game/stations/StationTable.h"
 #include "tests/game/fake_analytics_sdk.h"
 #include "tests/game/harness.h"
@@ -360,6 +361,23 @@ TEST(AnalyticsInARun, EventsBeforeTheSdkInitialisesAreKept) {
   int lines = 0;
   for (std::string l; std::getline(q, l);) ++lines;
   EXPECT_EQ(lines, 2);
+}
+
+// A queue that can't be written (its name taken by a folder): one warning, and the game plays
+// on with its events in the trace.
+TEST(AnalyticsInARun, AnUnwritableQueueWarnsOnceAndTheGameGoesOn) {
+  gametest::Scenario s;
+  s.start = "2";
+  s.seconds = 1;
+  s.install = [](eng::World& w) {
+    fs::create_directories(game::analyticsQueuePath(w.prefs.path()));
+  };
+  gametest::Outcome r = gametest::play(s);
+  ASSERT_EQ(r.status, 0) << r.err;
+  int warnings = 0;
+  for (const std::string& w : r.logs("warning")) warnings += w.find("analytics queue") == 0;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(r.of("analytics").size(), 2u);
 }
 
 // A stand-in analytics service takes the place first: the real one goes, and the stand-in hears

@@ -183,6 +183,24 @@ TEST_F(SwitchesOnAWorld, ASecondObjectDestroysItselfAndTheFirstKeepsItsValues) {
   EXPECT_TRUE(first.object().keepAcrossLoads());
 }
 
+// With the game's own SDK and no analytics service to ask at the start: offline, nothing asks
+// it to initialise; online, the first request starts it and it is ready the delay later.
+TEST_F(SwitchesOnAWorld, OfflineTheSdkIsNeverStartedOnlineItIsReadyTheDelayLater) {
+  game::serviceSettings(world).sdkInitDelay = 0.5;
+  auto& real = world.create("AnalyticsSdk").add<game::LocalAnalyticsSdk>();
+  world.platform.setInternetReachable(false);
+  make();
+  seconds(5);
+  EXPECT_FALSE(real.isInitialized());
+  world.platform.setInternetReachable(true);
+  int frames = 0;
+  while (!real.isInitialized() && frames < 600) {
+    frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 31);  // asked in the first online frame, ready half a second after it
+}
+
 // ---- in real runs, with the game's own SDK ----
 
 std::vector<double> times(const gametest::Outcome& r, const char* call) {
