@@ -6,6 +6,7 @@
 #include "game/areas.h"
 #include "game/playground/Playground.h"
 #include "game/services/AppLovinAdsNetwork.h"
+#include "game/services/install_analytics.h"
 #include "game/shell/LoadingScene.h"
 
 namespace game {
@@ -89,7 +90,7 @@ void createAdService(eng::World& world) {
 void createPersistentServices(eng::World& world) {
   if (!serviceSettings(world).enabled) return;
   createAdService(world);
-  // The remote-switch and analytics services join here as they are built.
+  createAnalyticsServices(world);
 }
 
 namespace {
