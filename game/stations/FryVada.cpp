@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "game/stations/StationSteps.h"
 #include "game/stations/StationTable.h"
 
 namespace game {
@@ -20,6 +21,7 @@ const Vec3 kSpatulaIn{3.4f, -1.62f, 0};
 const Vec3 kServingIn{-3.3f, -1.3f, 0};
 const Vec3 kServingMiddle{0, -1.3f, 0};
 const Vec3 kOnSpatula{-1, -0.5f, 0};
+constexpr int kCarriedOrder = 16;  // a vada on the spatula is drawn over its blade
 }  // namespace
 
 FryVada::FryVada() : Station(stationConfig("FryVada")) {}
@@ -60,6 +62,7 @@ void FryVada::resetPhase() {
   index = 0;
   pouring = false;
   inPan = uncookedVada;
+  completePS = completePS1;  // this station's finished steps sparkle over the pan
 }
 
 void FryVada::press() {
@@ -67,12 +70,7 @@ void FryVada::press() {
   if (oilPitcher) {
     if (hit(oilPitcher)) pick(oilPitcher, true, indicator1);
   } else if (!vada.empty()) {
-    for (eng::GameObject* v : vada) {
-      if (!hit(v)) continue;
-      pick(v, true, indicator1);
-      for (eng::GameObject* o : vada) setAnimation(o, false);
-      break;
-    }
+    pickFromList(vada, firstHit(vada), true, indicator1);
   } else if (spachula) {
     if (hit(spachula)) pick(spachula, true, vadaPicked ? indicator2 : indicator1);
   }
@@ -80,12 +78,13 @@ void FryVada::press() {
 
 void FryVada::switchedOn() { startRoutine(bringItem()); }
 
-// The bottle can be taken while it slides in; its arrival only readies it if it is still
+// The bottle can be taken while it slides in; its arrival readies it only if it is still
 // waiting to be poured.
 eng::Routine FryVada::bringItem() {
   eng::GameObject* bottle = oilPitcher;
   co_await waitSeconds(1.0f);
-  co_await waitTween(tweens().move(bottle, kBottleIn, 1.0f));
+  eng::Routine in = slideIn({{bottle, kBottleIn}}, {.opens = false});
+  co_await in;
   if (oilPitcher != bottle || pouring) co_return;
   if (selectedItem != bottle) setAnimation(bottle, true);
   useOil = true;
@@ -103,11 +102,12 @@ bool FryVada::targets() {
   return false;
 }
 
+// The stream shows before the oil runs, and the pan fills over three seconds: longer than the
+// shared pour's contents, so the bottle's steps are its own.
 eng::Routine FryVada::pourOil() {
   eng::GameObject* bottle = oilPitcher;
   pouring = true;
-  selectedItem = nullptr;
-  show(indicator1, false);
+  dropped(indicator1);
   co_await waitTween(tweens().move(bottle, kPourPoint, 0.5f));
   co_await waitTween(tweens().rotateBy(bottle, 100, 0.5f));
   if (auto* s = spriteOf(oilInPitcher)) tweens().fade(s, 0, 1.0f);
@@ -123,11 +123,9 @@ eng::Routine FryVada::pourOil() {
   co_await waitTween(tweens().move(bottle, previousPosition, 0.8f));
   show(bottle, false);
   oilPitcher = nullptr;
-  co_await waitTween(tweens().move(plate, kRawPlateIn, 1.0f));
-  putVada = true;
-  useOil = false;
-  for (eng::GameObject* v : vada) setAnimation(v, true);
-  stop = false;
+  eng::Routine in =
+      slideIn({{plate, kRawPlateIn}}, {.set = {&putVada}, .clear = {&useOil}, .wake = vada});
+  co_await in;
 }
 
 bool FryVada::dropVada() {
@@ -135,16 +133,14 @@ bool FryVada::dropVada() {
   if (!overlaps(held, fryingPanCollider)) return false;
   show(held, false);
   std::erase(vada, held);
-  selectedItem = nullptr;
-  show(indicator1, false);
+  dropped(indicator1);
   if (!uncookedVada.empty()) {
     show(uncookedVada.front());
     uncookedVada.erase(uncookedVada.begin());
   }
   for (eng::GameObject* v : vada) setAnimation(v, true);
   if (uncookedVada.empty()) {
-    play(completePS1);
-    playEffect(completeSound);
+    completeStep();
     play(steam);
     playLoop(fryingSound);
     setAnimation(fryingPanCollider, true);
@@ -159,8 +155,7 @@ eng::Routine FryVada::Cook() {
   co_await waitSeconds(7.5f);
   halt(steam);
   stopLoop();
-  play(completePS1);
-  playEffect(completeSound);
+  completeStep();
   // The fried vadas wait in the pan unseen under the raw ones; now they show through.
   for (eng::GameObject* v : cookedVada)
     if (auto* s = spriteOf(v)) tweens().fade(s, 1, 0.5f);
@@ -173,50 +168,33 @@ eng::Routine FryVada::Cook() {
   for (eng::GameObject* v : inPan) show(v, false);  // their bubbles stop with them
 }
 
-void FryVada::switchedOff() { startRoutine(bringServing()); }
+void FryVada::switchedOff() {
+  startRoutine(slideIn({{spachula, kSpatulaIn}, {plate1, kServingIn}},
+                       {.set = {&useSpachula}, .wake = {spachula}}));
+}
 
-eng::Routine FryVada::bringServing() {
-  eng::GameObject* spatula = spachula;
-  tweens().move(spatula, kSpatulaIn, 1.0f);
-  co_await waitTween(tweens().move(plate1, kServingIn, 1.0f));
-  setAnimation(spatula, true);
-  useSpachula = true;
-  stop = false;
+Grip FryVada::grip() const {
+  return {.grip = spachulaCollider,
+          .hold = kOnSpatula,
+          .order = kCarriedOrder,
+          .emptyHint = indicator1,
+          .fullHint = indicator2};
 }
 
 bool FryVada::takeVada() {
-  for (size_t i = 0; i < cookedVada.size(); ++i) {
-    eng::GameObject* v = cookedVada[i];
-    if (!overlaps(spachulaCollider, v, true)) continue;
-    show(indicator1, false);
-    show(indicator2);
-    v->setParent(spachula, false);
-    v->setLocalPosition(kOnSpatula);
-    setLayer(v, eng::DrawLayer::Drag);
-    stopLoop();
-    playEffect(completeSound);
-    vadaPicked = true;
-    index = static_cast<int>(i);
-    return true;
-  }
-  return false;
+  const int i = lift(grip(), cookedVada);
+  if (i < 0) return false;
+  vadaPicked = true;
+  index = i;
+  return true;
 }
 
 bool FryVada::serveVada() {
-  if (!overlaps(spachulaCollider, plate1, true)) return false;
   const auto at = static_cast<size_t>(index);
-  show(indicator2, false);
-  if (at < cookedVada.size()) show(cookedVada[at], false);
-  if (!vada1.empty()) show(vada1.front());
-  selectedItem = nullptr;
-  spachula->setPosition(previousPosition);
-  setLayer(spachula, eng::DrawLayer::Default);
-  if (at < cookedVada.size()) cookedVada.erase(cookedVada.begin() + static_cast<long>(at));
-  if (!vada1.empty()) vada1.erase(vada1.begin());
-  stop = false;
+  eng::GameObject* carried = at < cookedVada.size() ? cookedVada[at] : nullptr;
+  if (!handOver(grip(), carried, plate1, vada1, completePS2)) return false;
+  if (carried) cookedVada.erase(cookedVada.begin() + static_cast<long>(at));
   vadaPicked = false;
-  play(completePS2);
-  playEffect(completeSound);
   if (cookedVada.empty()) startRoutine(ending());
   return true;
 }
@@ -227,8 +205,8 @@ eng::Routine FryVada::ending() {
   show(spachula, false);
   spachula = nullptr;
   useSpachula = false;
-  co_await waitTween(tweens().move(plate1, kServingMiddle, 1.0f));
-  finish();
+  eng::Routine toMiddle = slideIn({{plate1, kServingMiddle}}, {.opens = false, .finishes = true});
+  co_await toMiddle;
 }
 
 void FryVada::reenableAnimations() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/stations/Station.h"
+#include "game/stations/StationSteps.h"
 
 namespace game {
 
@@ -47,12 +48,12 @@ class FryVada final : public Station {
 
  private:
   bool dropVada();
+  Grip grip() const;  // the spatula and the vada it carries
   bool takeVada();
   bool serveVada();
   eng::Routine bringItem();
   eng::Routine pourOil();
   eng::Routine Cook();
-  eng::Routine bringServing();
   eng::Routine ending();
 
   bool useOil = false;

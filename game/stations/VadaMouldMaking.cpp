@@ -1,6 +1,7 @@
 #include "game/stations/VadaMouldMaking.h"
 
 #include "engine/core/world.h"
+#include "game/stations/StationSteps.h"
 #include "game/stations/StationTable.h"
 
 namespace game {
@@ -66,10 +67,9 @@ void VadaMouldMaking::resetPhase() {
 }
 
 eng::Routine VadaMouldMaking::open() {
-  tweens().move(spoon, kSpoonIn, 1.0f);
-  co_await waitTween(tweens().move(riceBowl, kBowlIn, 1.0f));
-  setAnimation(spoon, true);
-  stop = false;
+  // The ladle and the bowl come in together; the ladle wakes when the bowl has arrived.
+  eng::Routine in = slideIn({{spoon, kSpoonIn}, {riceBowl, kBowlIn}}, {.wake = {spoon}});
+  co_await in;
 }
 
 void VadaMouldMaking::press() {
@@ -84,6 +84,18 @@ void VadaMouldMaking::press() {
   }
 }
 
+// The empty ladle is taken from where it lies; the full one keeps that place as its home.
+void VadaMouldMaking::pickLadle() {
+  if (!occupied) {
+    pick(spoon, true, indicator);
+    return;
+  }
+  Vec3 home = previousPosition;
+  pick(spoon, true, indicator1);
+  previousPosition = home;
+}
+
+// Presses stay open while the vadas steam; nothing answers them until the plate is in.
 void VadaMouldMaking::closeMould() {
   show(indicator2, false);
   if (indicator2) indicator2->setPosition(kLidHint);
@@ -104,11 +116,9 @@ eng::Routine VadaMouldMaking::cook() {
   halt(steamPS);
   stopLoop();
   completeStep();
-  tweens().move(clipper, kClipperIn, 1.0f);
-  co_await waitTween(tweens().move(plate, kPlateIn, 1.0f));
-  riceCooked = true;
-  show(indicator2);
-  stop = false;
+  eng::Routine in = slideIn({{clipper, kClipperIn}, {plate, kPlateIn}},
+                            {.set = {&riceCooked}, .show = {indicator2}});
+  co_await in;
 }
 
 void VadaMouldMaking::openMould() {
@@ -123,29 +133,14 @@ void VadaMouldMaking::openMould() {
   lid = nullptr;
 }
 
-// The empty ladle is taken from where it lies; the full one keeps that place as its home.
-void VadaMouldMaking::pickLadle() {
-  if (!occupied) {
-    pick(spoon, true, indicator);
-    return;
-  }
-  Vec3 home = previousPosition;
-  pick(spoon, true, indicator1);
-  previousPosition = home;
-}
-
 bool VadaMouldMaking::targets() {
   eng::GameObject* item = selectedItem;
   if (item->name == "spoon") {
     // The ladle's tests leave lastPosition where it was.
     if (!occupied) {
       if (overlaps(spoonCollider, riceBowl, true)) startRoutine(scoop());
-      return true;
-    }
-    for (size_t i = 0; i < idliArea.size(); ++i) {
-      if (!overlaps(spoonCollider, idliArea[i], true)) continue;
-      startRoutine(pour(i));
-      break;
+    } else if (int ring = firstOverlap(idliArea, spoonCollider); ring >= 0) {
+      startRoutine(pour(static_cast<size_t>(ring)));
     }
     return true;
   }
@@ -155,18 +150,14 @@ bool VadaMouldMaking::targets() {
 
 eng::Routine VadaMouldMaking::scoop() {
   eng::GameObject* sp = spoon;
-  selectedItem = nullptr;
-  show(indicator, false);
+  dropped(indicator);
   co_await waitTween(tweens().move(sp, kInBowl, 1.0f));
   setLayer(sp, eng::DrawLayer::Default);
   tweens().rotateBy(sp, -40, 1.0f);
   val -= 0.25f;
   tweens().scale(rice, val, 1.0f);
   co_await waitTween(tweens().scale(spoonRice, 1, 1.0f));
-  setLayer(sp, eng::DrawLayer::Drag);
-  co_await waitTween(tweens().move(sp, kAboveBowl, 1.0f));
-  setLayer(sp, eng::DrawLayer::Default);
-  setAnimation(sp, true);
+  co_await carrySpoon(sp, kAboveBowl);  // the full ladle waits above the bowl
   occupied = true;
   stop = false;
 }
@@ -175,9 +166,8 @@ eng::Routine VadaMouldMaking::pour(size_t ring) {
   eng::GameObject* sp = spoon;
   eng::GameObject* area = idliArea[ring];
   eng::GameObject* batter = ring < idliRice.size() ? idliRice[ring] : nullptr;
-  selectedItem = nullptr;
-  show(indicator1, false);
-  Vec3 at = area->position();
+  dropped(indicator1);
+  const Vec3 at = area->position();
   co_await waitTween(tweens().move(sp, {at.x + 1, at.y + 1, 0}, 1.0f));
   play(creamPS);
   co_await waitTween(tweens().rotateBy(sp, 40, 1.0f));
@@ -207,39 +197,23 @@ eng::Routine VadaMouldMaking::MoveOn() {
   stop = false;
 }
 
+Grip VadaMouldMaking::grip() const {
+  return {
+      .grip = clipperCollider, .hold = kInClipper, .emptyHint = indicator1, .fullHint = indicator3};
+}
+
 bool VadaMouldMaking::takeVada() {
-  for (eng::GameObject* v : idliMould) {
-    if (!overlaps(clipperCollider, v, true)) continue;
-    show(indicator1, false);
-    show(indicator3);
-    v->setParent(clipper, false);
-    v->setLocalPosition(kInClipper);
-    setLayer(v, eng::DrawLayer::Drag);
-    stopLoop();
-    playEffect(completeSound);
-    vadaPicked = true;
-    temp = v;
-    return true;
-  }
-  return false;
+  const int i = lift(grip(), idliMould);
+  if (i < 0) return false;
+  vadaPicked = true;
+  temp = idliMould[static_cast<size_t>(i)];
+  return true;
 }
 
 bool VadaMouldMaking::serveVada() {
-  if (!overlaps(clipperCollider, plate, true)) return false;
-  show(indicator3, false);
-  if (!idliPlate.empty()) {
-    show(idliPlate.front());
-    idliPlate.erase(idliPlate.begin());
-  }
-  show(temp, false);
+  if (!handOver(grip(), temp, plate, idliPlate, completePS2)) return false;
   std::erase(idliMould, temp);
-  selectedItem = nullptr;
-  clipper->setPosition(previousPosition);
-  setLayer(clipper, eng::DrawLayer::Default);
-  stop = false;
   vadaPicked = false;
-  play(completePS2);
-  playEffect(completeSound);
   if (idliPlate.empty()) startRoutine(ending());
   return true;
 }
@@ -248,8 +222,8 @@ eng::Routine VadaMouldMaking::ending() {
   stop = true;
   show(clipper, false);
   show(pot, false);
-  co_await waitTween(tweens().move(plate, kPlateMiddle, 1.0f));
-  finish();
+  eng::Routine toMiddle = slideIn({{plate, kPlateMiddle}}, {.opens = false, .finishes = true});
+  co_await toMiddle;
 }
 
 void VadaMouldMaking::reenableAnimations() {

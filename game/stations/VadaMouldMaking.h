@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/stations/Station.h"
+#include "game/stations/StationSteps.h"
 
 namespace game {
 
@@ -48,6 +49,7 @@ class VadaMouldMaking final : public Station {
   void pickLadle();
   void closeMould();
   void openMould();
+  Grip grip() const;  // the clipper and the vada it carries
   bool takeVada();
   bool serveVada();
   eng::Routine scoop();
