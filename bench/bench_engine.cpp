@@ -275,6 +275,71 @@ void BM_PotatoStationsAutoplay(benchmark::State& state) {
 }
 BENCHMARK(BM_PotatoStationsAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Idli with vada autoplayed from the splash to the serving table, headless with the trace on.
+// Until every station of the dish is in the tree the run is skipped with what is missing.
+void BM_Dish1Autoplay(benchmark::State& state) {
+  for (const char* script :
+       {"menus_dish1.txt", "market_dish1.txt", "rice_dish1.txt", "idli_steaming.txt",
+        "bean_blending.txt", "vada_moulding.txt", "vada_frying.txt"}) {
+    if (!fs::exists(fs::path(TADKA_SCENARIOS) / script)) {
+      state.SkipWithError((std::string("the dish is not whole yet: no ") + script).c_str());
+      return;
+    }
+  }
+  fs::path tmp = fs::temp_directory_path() / "tadka-bench-dish1";
+  fs::create_directories(tmp);
+  for (auto _ : state) {
+    runner::Options o;
+    o.headless = true;
+    o.assets = TADKA_BUILD_ASSETS;
+    o.script = TADKA_SCENARIOS "/dish1.txt";
+    o.trace = (tmp / "trace.jsonl").string();
+    o.prefs = (tmp / "prefs.json").string();
+    std::ofstream(o.prefs) << "{\"Consent\": 1}";
+    std::ostringstream out, err;
+    if (runner::run(o, out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
+      return;
+    }
+  }
+  fs::remove_all(tmp);
+}
+BENCHMARK(BM_Dish1Autoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The vada moulding (0) and frying (1) stations, each autoplayed from its own start, headless
+// with the trace on; `game_seconds_per_second` is how much faster than real time they run.
+void BM_VadaStationAutoplay(benchmark::State& state) {
+  const bool frying = state.range(0) == 1;
+  fs::path tmp = fs::temp_directory_path() / "tadka-bench-vada";
+  fs::create_directories(tmp);
+  double simulated = 0;
+  for (auto _ : state) {
+    runner::Options o;
+    o.headless = true;
+    o.noServices = true;
+    o.assets = TADKA_BUILD_ASSETS;
+    o.start = frying ? "10. VadaFryingScene" : "9. VadaMouldingScene";
+    o.script = frying ? TADKA_SCENARIOS "/vada_frying.txt" : TADKA_SCENARIOS "/vada_moulding.txt";
+    o.trace = (tmp / "trace.jsonl").string();
+    o.prefs = (tmp / "prefs.json").string();
+    std::ostringstream out, err;
+    if (runner::run(o, out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
+      return;
+    }
+    std::ifstream trace(o.trace);
+    std::string line, last;
+    while (std::getline(trace, line))
+      if (!line.empty()) last = line;
+    simulated += std::stod(last.substr(last.find("\"t\":") + 4));
+  }
+  state.counters["game_seconds_per_second"] =
+      benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.SetLabel(frying ? "frying" : "moulding");
+  fs::remove_all(tmp);
+}
+BENCHMARK(BM_VadaStationAutoplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -45,6 +45,7 @@ const Expected kExpected[] = {
     {"steam", Kind::OneShot, 0.6, 1.0},        {"spoon", Kind::OneShot, 0.35, 0.7},
     {"plate", Kind::OneShot, 0.2, 0.45},       {"masher", Kind::OneShot, 0.3, 0.6},
     {"flourPour", Kind::OneShot, 0.9, 1.5},    {"kneadingLoop", Kind::Loop, 1.5, 3.0},
+    {"oilSizzle", Kind::Loop, 1.5, 3.0},       {"oilPour", Kind::OneShot, 1.1, 1.6},
 };
 
 // Rendering takes a moment, and ctest runs every test in a process of its own: a clip is

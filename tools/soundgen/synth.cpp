@@ -354,6 +354,25 @@ Buf waterPour() {
   return tr.s;
 }
 
+// Oil is thick: a lower, smoother stream than water, with a few slow glugs from the bottle.
+Buf oilPour() {
+  Track tr(1.4);
+  Rng rng(2013);
+  Buf stream =
+      noise(rng, 1.4, false, {Biquad::makeBandpass(520.0, 0.9), Biquad::makeLowpass(1400.0)});
+  Buf flutter = wobble(rng, 1.4, false, 5.0);
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    double env = softRise(t, 0.12) * (1.0 - softRise(t - 1.05, 0.3));
+    tr.s[u] = 0.45 * env * (1.0 + 0.25 * flutter[u]) * stream[u];
+  }
+  for (double at : {0.18, 0.5, 0.83, 1.1})
+    addBubble(tr, at + rng.range(-0.03, 0.03), rng.range(180.0, 260.0), 0.7);
+  soften(tr, 5000.0);
+  return tr.s;
+}
+
 Buf ricePour() {
   Track tr(1.2);
   Rng rng(2003);
@@ -660,6 +679,32 @@ Buf fryingLoop() {
   return tr.s;
 }
 
+// Deep frying: a pan full of hot oil hisses louder than a shallow one, with a dense crackle
+// and the soft pops of bubbles rising round the vadas.
+Buf oilSizzle() {
+  const double len = 2.0;
+  Track tr(len, true);
+  Rng rng(3007);
+  Buf hiss = noise(rng, len, true, {Biquad::makeHighpass(1800.0), Biquad::makeLowpass(8000.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    double t = toSeconds(j);
+    double swell = 1.0 + 0.25 * loopWobble(t, len, {{3, 0.1}, {7, 0.5}, {13, 0.3}});
+    tr.s[static_cast<std::size_t>(j)] = 0.28 * swell * hiss[static_cast<std::size_t>(j)];
+  }
+  scatter(
+      rng, 0.0, len, 1200.0, [](double) { return 1000.0; },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeBandpass(rng.range(2500.0, 8000.0), 1.4), 0.0002,
+                      rng.range(0.0003, 0.0012), 0.7 * std::pow(rng.uniform(), 3.0));
+      });
+  scatter(
+      rng, 0.0, len, 40.0, [](double) { return 30.0; },
+      [&](double t) {
+        addBubble(tr, t, 700.0 * std::pow(2.0, rng.uniform()), 0.05 + 0.2 * rng.uniform(), 0.05);
+      });
+  return tr.s;
+}
+
 Buf blenderLoop() {
   const double len = 2.0;
   Track tr(len, true);
@@ -893,6 +938,8 @@ const Recipe kRecipes[] = {
     {"fireLoop", [] { return loop("fireLoop", fireLoop()); }},
     {"boilingLoop", [] { return loop("boilingLoop", boilingLoop()); }},
     {"fryingLoop", [] { return loop("fryingLoop", fryingLoop()); }},
+    {"oilSizzle", [] { return loop("oilSizzle", oilSizzle()); }},
+    {"oilPour", [] { return oneShot("oilPour", oilPour(), 0.005, 0.06); }},
     {"blenderLoop", [] { return loop("blenderLoop", blenderLoop()); }},
     {"rollingLoop", [] { return loop("rollingLoop", rollingLoop()); }},
     {"steam", [] { return oneShot("steam", steam(), 0.005, 0.08); }},
