@@ -515,6 +515,30 @@ Buf spoon() {
   return tr.s;
 }
 
+// Oil meeting a hot tawa: a soft glug from the bottle, then a hiss that flares and settles, with
+// the crackle of the first drops.
+Buf oilSizzle() {
+  const double len = 2.5;
+  Track tr(len);
+  Rng rng(2013);
+  Buf hiss = noise(rng, len, false, {Biquad::makeHighpass(2200.0), Biquad::makeLowpass(8500.0)});
+  Buf glug = noise(rng, len, false, {Biquad::makeBandpass(380.0, 3.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    double flare = softRise(t, 0.25) * std::exp(-std::max(0.0, t - 0.3) / 0.9);
+    double pour = std::exp(-t / 0.25) * (0.6 + 0.4 * std::sin(kTwoPi * 7.0 * t));
+    tr.s[u] = 0.5 * flare * hiss[u] + 0.6 * pour * glug[u];
+  }
+  scatter(
+      rng, 0.1, len, 180.0, [](double t) { return 180.0 * std::exp(-t / 0.8); },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeBandpass(rng.range(2500.0, 6500.0), 1.2), 0.0002,
+                      rng.range(0.0004, 0.0018), 0.7 * std::pow(rng.uniform(), 2.0));
+      });
+  return tr.s;
+}
+
 Buf plate() {
   Track tr(0.3);
   Rng rng(2012);
@@ -830,6 +854,7 @@ const Recipe kRecipes[] = {
     {"steam", [] { return oneShot("steam", steam(), 0.005, 0.08); }},
     {"spoon", [] { return oneShot("spoon", spoon(), 0.005, 0.04); }},
     {"plate", [] { return oneShot("plate", plate(), 0.001, 0.04); }},
+    {"oilSizzle", [] { return oneShot("oilSizzle", oilSizzle(), 0.005, 0.1); }},
 };
 }  // namespace
 
