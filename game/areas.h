@@ -7,9 +7,10 @@ class World;
 
 namespace game {
 
-void installShell(eng::World& world);   // loading screen, fader, sound service, next button
-void installMenus(eng::World& world);   // splash, main menu and its prompts, dish selection
-void installMarket(eng::World& world);  // market shopping and vegetable cutting
-void installPots(eng::World& world);    // rice, daal, the serving table and the rate prompt
+void installShell(eng::World& world);     // loading screen, fader, sound service, next button
+void installMenus(eng::World& world);     // splash, main menu and its prompts, dish selection
+void installMarket(eng::World& world);    // market shopping and vegetable cutting
+void installPots(eng::World& world);      // rice, daal, the serving table and the rate prompt
+void installParathas(eng::World& world);  // dough flattening, paratha filling and frying
 
 }  // namespace game
