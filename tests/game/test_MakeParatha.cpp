@@ -112,6 +112,29 @@ TEST(MakeParatha, TheFlipIsAHalfTurnAboutTheHorizontalAxisAndBack) {
   EXPECT_EQ(r.of("sound", {{"op", "loop"}, {"clip", "fryingLoop"}}).size(), 2u);
 }
 
+TEST(MakeParatha, TheBottleTakenAsItSlidesInPoursWithTheLockKeptUntilThePlateIsIn) {
+  // The bottle slides in from 1 s to 2 s after the switch; it is taken and dropped on the way.
+  Outcome r = playFrying(
+      "wait 1.6\ntap switch\nwait 1.3\npress bottle\nmove tawa\nwait 0.8\ndump @MakeParatha.stop\n"
+      "dump bottle\npress \"raw plate/paratha\"\ndump @MakeParatha.selectedItem\nwait 7.2\n"
+      "dump @MakeParatha.stop\ndump @MakeParatha.putParatha\ndump @MakeParatha.useOil\n"
+      "press \"raw plate/paratha\"\ndump @MakeParatha.selectedItem\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto lock = r.values("@MakeParatha.stop");
+  ASSERT_EQ(lock.size(), 2u);
+  EXPECT_EQ(lock[0], true);  // the slide's arrival did not open input under the pour
+  auto bottle = r.state("bottle");
+  EXPECT_FLOAT_EQ(num(bottle["position"][0]), 1.5f);  // on its pour, not where the slide ends
+  EXPECT_FLOAT_EQ(num(bottle["position"][1]), 1.25f);
+  auto held = r.values("@MakeParatha.selectedItem");
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_TRUE(held[0].is_null());
+  EXPECT_EQ(lock[1], false);
+  EXPECT_EQ(r.value("@MakeParatha.putParatha"), true);
+  EXPECT_EQ(r.value("@MakeParatha.useOil"), false);
+  EXPECT_EQ(r.of("state").back()["object"], "paratha");
+}
+
 struct CarryCase {
   const char* name;
   std::string gesture;  // from the lift phase, with the tongs pressed
