@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -339,6 +340,85 @@ void BM_VadaStationAutoplay(benchmark::State& state) {
   fs::remove_all(tmp);
 }
 BENCHMARK(BM_VadaStationAutoplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Seconds of game a run played: the `t` of the last line of its trace.
+double tracedSeconds(const fs::path& trace) {
+  std::ifstream in(trace);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  auto at = last.find("\"t\":");
+  return at == std::string::npos ? 0.0 : std::atof(last.c_str() + at + 4);
+}
+
+// The paratha stations autoplayed: dough flattening, filling and frying, then the serving
+// table, headless with the trace on. The counter is game seconds played per second of running.
+void BM_ParathaStationsAutoplay(benchmark::State& state) {
+  fs::path tmp = fs::temp_directory_path() / "tadka-bench-parathas";
+  fs::create_directories(tmp);
+  const fs::path script = tmp / "parathas.txt";
+  {
+    std::ofstream out(script);
+    for (const char* name :
+         {"dough_flattening.txt", "paratha_filling.txt", "paratha_frying.txt", "serving.txt"})
+      out << std::ifstream(fs::path(TADKA_SCENARIOS) / name).rdbuf();
+  }
+  double played = 0;
+  for (auto _ : state) {
+    runner::Options o;
+    o.headless = true;
+    o.assets = TADKA_BUILD_ASSETS;
+    o.start = "14. FlattenBreadScene";
+    o.choice = 2;
+    o.script = script.string();
+    o.trace = (tmp / "trace.jsonl").string();
+    o.prefs = (tmp / "prefs.json").string();
+    std::ostringstream out, err;
+    if (runner::run(o, out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
+      return;
+    }
+    played = tracedSeconds(o.trace);
+  }
+  state.counters["x_real_time"] = benchmark::Counter(
+      played * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  fs::remove_all(tmp);
+}
+BENCHMARK(BM_ParathaStationsAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Aloo paratha autoplayed from the splash to the serving table (skipped while the route's
+// scripts are not all in this checkout).
+void BM_Dish2Autoplay(benchmark::State& state) {
+  const fs::path script = fs::path(TADKA_SCENARIOS) / "dish2.txt";
+  for (const char* name : {"menus_dish2.txt", "market_dish2.txt", "potato_boiling.txt",
+                           "potato_mashing.txt", "dough_kneading.txt"})
+    if (!fs::exists(fs::path(TADKA_SCENARIOS) / name)) {
+      state.SkipWithError((std::string("the route is not whole yet: no ") + name).c_str());
+      return;
+    }
+  fs::path tmp = fs::temp_directory_path() / "tadka-bench-dish2";
+  fs::create_directories(tmp);
+  double played = 0;
+  for (auto _ : state) {
+    runner::Options o;
+    o.headless = true;
+    o.assets = TADKA_BUILD_ASSETS;
+    o.script = script.string();
+    o.trace = (tmp / "trace.jsonl").string();
+    o.prefs = (tmp / "prefs.json").string();
+    std::ofstream(o.prefs) << "{\"Consent\": 1}";
+    std::ostringstream out, err;
+    if (runner::run(o, out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
+      return;
+    }
+    played = tracedSeconds(o.trace);
+  }
+  state.counters["x_real_time"] = benchmark::Counter(
+      played * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  fs::remove_all(tmp);
+}
+BENCHMARK(BM_Dish2Autoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -13,5 +13,6 @@ void installMarket(eng::World& world);    // market shopping and vegetable cutti
 void installPots(eng::World& world);      // rice, daal, the serving table and the rate prompt
 void installPotatoes(eng::World& world);  // potato boiling, mashing and dough kneading
 void installVada(eng::World& world);      // vada moulding and frying
+void installParathas(eng::World& world);  // dough flattening, paratha filling and frying
 
 }  // namespace game

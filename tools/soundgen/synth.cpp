@@ -534,6 +534,30 @@ Buf spoon() {
   return tr.s;
 }
 
+// Oil meeting a hot tawa: a soft glug from the bottle, then a hiss that flares and settles, with
+// the crackle of the first drops.
+Buf oilOnTawa() {
+  const double len = 2.5;
+  Track tr(len);
+  Rng rng(2013);
+  Buf hiss = noise(rng, len, false, {Biquad::makeHighpass(2200.0), Biquad::makeLowpass(8500.0)});
+  Buf glug = noise(rng, len, false, {Biquad::makeBandpass(380.0, 3.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    double flare = softRise(t, 0.25) * std::exp(-std::max(0.0, t - 0.3) / 0.9);
+    double pour = std::exp(-t / 0.25) * (0.6 + 0.4 * std::sin(kTwoPi * 7.0 * t));
+    tr.s[u] = 0.5 * flare * hiss[u] + 0.6 * pour * glug[u];
+  }
+  scatter(
+      rng, 0.1, len, 180.0, [](double t) { return 180.0 * std::exp(-t / 0.8); },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeBandpass(rng.range(2500.0, 6500.0), 1.2), 0.0002,
+                      rng.range(0.0004, 0.0018), 0.7 * std::pow(rng.uniform(), 2.0));
+      });
+  return tr.s;
+}
+
 Buf plate() {
   Track tr(0.3);
   Rng rng(2012);
@@ -948,6 +972,7 @@ const Recipe kRecipes[] = {
     {"masher", [] { return oneShot("masher", masher(), 0.002, 0.04); }},
     {"flourPour", [] { return oneShot("flourPour", flourPour(), 0.005, 0.05); }},
     {"kneadingLoop", [] { return loop("kneadingLoop", kneadingLoop()); }},
+    {"oilOnTawa", [] { return oneShot("oilOnTawa", oilOnTawa(), 0.005, 0.1); }},
 };
 }  // namespace
 
