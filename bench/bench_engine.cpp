@@ -368,6 +368,7 @@ void BM_ParathaStationsAutoplay(benchmark::State& state) {
     runner::Options o;
     o.headless = true;
     o.assets = TADKA_BUILD_ASSETS;
+    o.noServices = true;  // started here, the app-open ad would cover the first station
     o.start = "14. FlattenBreadScene";
     o.choice = 2;
     o.script = script.string();
