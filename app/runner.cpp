@@ -20,6 +20,7 @@
 #include "engine/core/world.h"
 #include "engine/render/draw_builder.h"
 #include "game/game.h"
+#include "game/sdk/LocalAdSdk.h"
 
 namespace runner {
 
@@ -384,6 +385,7 @@ bool Session::saveShot(const std::string& file) {
     offscreen_ = eng::SdlRenderer::offscreen(kHeadlessWidth, kHeadlessHeight);
     if (!offscreen_) return false;
     offscreenDraw_ = std::make_unique<eng::DrawBuilder>(*offscreen_);
+    offscreenDraw_->drawOnTop = game::LocalAdSdk::drawOnTop;
   }
   offscreenDraw_->build(world_, list_);
   offscreen_->render(list_);
@@ -400,6 +402,8 @@ void Session::applyServiceSettings() {
   ss.adFill = opt_.adFill;
   ss.adLoadSeconds = opt_.adLoadSeconds;
   ss.adShowSeconds = opt_.adShowSeconds;
+  // Someone is there to close a full-screen ad only in a window without a script.
+  ss.adPlayerCloses = !opt_.headless && opt_.script.empty();
 }
 
 bool Session::startScene(std::string* error, int* status) {
@@ -508,7 +512,9 @@ bool Session::runInstant(const Command& c, bool* instant, int* status) {
       world_.platform.setInternetReachable(false);
       break;
     case Op::AdFill:
-      break;  // the ad SDK reads it when it exists
+      // the ad SDK reads it at each load
+      game::serviceSettings(world_).adFill = c.number;
+      break;
     case Op::Choice:
       game::setChoice(c.integer);
       break;
@@ -739,6 +745,7 @@ int Session::openWindow() {
   else
     world_.log.warning("no audio device (" + warning + "); the game runs silently");
   draw_ = std::make_unique<eng::DrawBuilder>(window_->renderer());
+  draw_->drawOnTop = game::LocalAdSdk::drawOnTop;
   world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
   return 0;
 }

@@ -21,6 +21,9 @@ struct ServiceSettings {
   double adFill = 1;
   double adLoadSeconds = 0.5;
   double adShowSeconds = 2;
+  // A full-screen ad waits for the player to close it (a window without a script); otherwise
+  // it closes by itself after adShowSeconds.
+  bool adPlayerCloses = false;
 };
 
 // Registers every controller class and every scene the game knows.

@@ -75,6 +75,9 @@ Outcome play(const Scenario& s) {
   o.seconds = s.seconds;
   o.offline = s.offline;
   o.noServices = s.noServices;
+  o.adLoadSeconds = s.adLoadSeconds;
+  o.adShowSeconds = s.adShowSeconds;
+  o.adFill = s.adFill;
   o.assets = s.assets.empty() ? buildAssets() : s.assets;
   o.prefs = (dir / "prefs.json").string();
   {

@@ -43,6 +43,10 @@ struct Scenario {
   json prefs = json::object();  // written to a fresh preferences file before the run
   bool offline = false;
   bool noServices = false;
+  // The ad SDK's timing and fill rate (as --ad-load-seconds, --ad-show-seconds, --ad-fill).
+  double adLoadSeconds = 0.5;
+  double adShowSeconds = 2;
+  double adFill = 1;
   int fps = 60;
   // Registers more controllers and scenes (test fixtures) after the game's own.
   runner::InstallHook install;
