@@ -217,6 +217,47 @@ void BM_Dish0Autoplay(benchmark::State& state) {
 }
 BENCHMARK(BM_Dish0Autoplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Idli steaming and bean blending played back to back from the idli station (idli with vada),
+// headless with the trace on and no drawing; the label gives how many times faster than real
+// time the 100 s or so of play run.
+void BM_IdliStationsAutoplay(benchmark::State& state) {
+  fs::path tmp = fs::temp_directory_path() / "tadka-bench-idli";
+  fs::create_directories(tmp);
+  {
+    std::ofstream script(tmp / "idli.txt");
+    for (const char* name : {"/idli_steaming.txt", "/bean_blending.txt"})
+      script << std::ifstream(std::string(TADKA_SCENARIOS) + name).rdbuf();
+  }
+  double played = 0;
+  for (auto _ : state) {
+    runner::Options o;
+    o.headless = true;
+    o.assets = TADKA_BUILD_ASSETS;
+    o.start = "7. IdlaMakingScene";
+    o.choice = 1;
+    o.script = (tmp / "idli.txt").string();
+    o.trace = (tmp / "trace.jsonl").string();
+    o.prefs = (tmp / "prefs.json").string();
+    std::ofstream(o.prefs) << "{\"Consent\": 1}";
+    std::ostringstream out, err;
+    if (runner::run(o, out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
+      return;
+    }
+    std::ifstream trace(o.trace);
+    std::string line, last;
+    while (std::getline(trace, line))
+      if (!line.empty()) last = line;
+    if (auto at = last.find("\"t\":"); at != std::string::npos)
+      played = std::stod(last.substr(at + 4));
+  }
+  state.counters["played_s"] = played;
+  state.counters["x_real_time"] = benchmark::Counter(
+      played * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  fs::remove_all(tmp);
+}
+BENCHMARK(BM_IdliStationsAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();
