@@ -31,6 +31,9 @@ const char* usageText() {
   --screenshot FILE      after the run, save the last frame as PNG
   --station-shots DIR    save a PNG of each station as its next button shows (DIR/NN-scene.png)
   --assets DIR           where scenes, pictures and sounds are (default: beside the binary)
+  --analytics-queue      print the analytics events waiting on this device (beside the
+                         preferences file of --prefs or the default one), then exit
+  --clear                with --analytics-queue: empty the queue instead
   --help, --version
 )";
 }
@@ -136,6 +139,8 @@ const OptionRule kOptionRules[] = {
     {"--help", [](ArgReader&, Options& o) { return o.help = true; }},
     {"-h", [](ArgReader&, Options& o) { return o.help = true; }},
     {"--version", [](ArgReader&, Options& o) { return o.version = true; }},
+    {"--analytics-queue", [](ArgReader&, Options& o) { return o.analyticsQueue = true; }},
+    {"--clear", [](ArgReader&, Options& o) { return o.clearQueue = true; }},
 };
 }  // namespace
 
@@ -152,6 +157,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ArgReader reader(args, i, p.error);
     if (!rule->read(reader, p.options)) return p;
   }
+  if (p.options.clearQueue && !p.options.analyticsQueue)
+    p.error = "--clear goes with --analytics-queue";
   return p;
 }
 

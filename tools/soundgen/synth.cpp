@@ -354,6 +354,25 @@ Buf waterPour() {
   return tr.s;
 }
 
+// Oil is thick: a lower, smoother stream than water, with a few slow glugs from the bottle.
+Buf oilPour() {
+  Track tr(1.4);
+  Rng rng(2013);
+  Buf stream =
+      noise(rng, 1.4, false, {Biquad::makeBandpass(520.0, 0.9), Biquad::makeLowpass(1400.0)});
+  Buf flutter = wobble(rng, 1.4, false, 5.0);
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    double env = softRise(t, 0.12) * (1.0 - softRise(t - 1.05, 0.3));
+    tr.s[u] = 0.45 * env * (1.0 + 0.25 * flutter[u]) * stream[u];
+  }
+  for (double at : {0.18, 0.5, 0.83, 1.1})
+    addBubble(tr, at + rng.range(-0.03, 0.03), rng.range(180.0, 260.0), 0.7);
+  soften(tr, 5000.0);
+  return tr.s;
+}
+
 Buf ricePour() {
   Track tr(1.2);
   Rng rng(2003);
@@ -531,6 +550,48 @@ Buf plate() {
   return tr.s;
 }
 
+// A soft masher stroke: the head squashes into the potato with a dull thump and a wet squelch.
+Buf masher() {
+  Track tr(0.45);
+  Rng rng(2013);
+  addModes(tr, 0.01, {{85.0, 1.0, 0.05}, {170.0, 0.5, 0.03}, {260.0, 0.2, 0.02}}, 0.7, 0.004);
+  addNoiseBurst(tr, rng, 0.01, Biquad::makeLowpass(900.0), 0.004, 0.03, 0.6);
+  // The mash pushes up through the wires: a few small wet pops.
+  scatter(
+      rng, 0.03, 0.3, 60.0, [](double t) { return 50.0 * (1.0 - t / 0.3); },
+      [&](double t) { addBubble(tr, t, rng.range(500.0, 1100.0), rng.range(0.05, 0.2), 0.3); });
+  Buf squish = noise(rng, 0.45, false, {Biquad::makeBandpass(700.0, 1.2)});
+  for (int j = 0; j < tr.size(); ++j) {
+    double t = toSeconds(j);
+    tr.s[static_cast<std::size_t>(j)] +=
+        0.35 * strike(t, 0.02, 0.06) * squish[static_cast<std::size_t>(j)];
+  }
+  soften(tr, 6000.0);
+  return tr.s;
+}
+
+// Flour sliding out of a mug: a soft, dry hiss with little puffs as it lands.
+Buf flourPour() {
+  Track tr(1.2);
+  Rng rng(2014);
+  auto density = [](double t) { return softRise(t, 0.2) * (1.0 - softRise(t - 0.8, 0.35)); };
+  Buf hiss =
+      noise(rng, 1.2, false, {Biquad::makeBandpass(2200.0, 0.5), Biquad::makeLowpass(6000.0)});
+  Buf body = noise(rng, 1.2, false, {Biquad::makeLowpass(500.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double d = density(toSeconds(j));
+    tr.s[u] = d * (0.35 * hiss[u] + 0.4 * body[u]);
+  }
+  scatter(
+      rng, 0.1, 1.0, 30.0, [&](double t) { return 25.0 * density(t); },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeLowpass(700.0), 0.005, 0.03, rng.range(0.1, 0.3));
+      });
+  soften(tr, 7000.0);
+  return tr.s;
+}
+
 // The steamer's dome lid set on (or lifted off) its rim, and the steam that puffs out round it.
 Buf steamer() {
   Track tr(1.2);
@@ -666,6 +727,32 @@ Buf fryingLoop() {
   return tr.s;
 }
 
+// Deep frying: a pan full of hot oil hisses louder than a shallow one, with a dense crackle
+// and the soft pops of bubbles rising round the vadas.
+Buf oilSizzle() {
+  const double len = 2.0;
+  Track tr(len, true);
+  Rng rng(3007);
+  Buf hiss = noise(rng, len, true, {Biquad::makeHighpass(1800.0), Biquad::makeLowpass(8000.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    double t = toSeconds(j);
+    double swell = 1.0 + 0.25 * loopWobble(t, len, {{3, 0.1}, {7, 0.5}, {13, 0.3}});
+    tr.s[static_cast<std::size_t>(j)] = 0.28 * swell * hiss[static_cast<std::size_t>(j)];
+  }
+  scatter(
+      rng, 0.0, len, 1200.0, [](double) { return 1000.0; },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeBandpass(rng.range(2500.0, 8000.0), 1.4), 0.0002,
+                      rng.range(0.0003, 0.0012), 0.7 * std::pow(rng.uniform(), 3.0));
+      });
+  scatter(
+      rng, 0.0, len, 40.0, [](double) { return 30.0; },
+      [&](double t) {
+        addBubble(tr, t, 700.0 * std::pow(2.0, rng.uniform()), 0.05 + 0.2 * rng.uniform(), 0.05);
+      });
+  return tr.s;
+}
+
 Buf blenderLoop() {
   const double len = 2.0;
   Track tr(len, true);
@@ -708,6 +795,32 @@ Buf rollingLoop() {
   // A soft bump where the pin changes direction.
   addModes(tr, 0.02, {{110.0, 1.0, 0.03}}, 0.25, 0.004);
   addModes(tr, 0.52, {{110.0, 1.0, 0.03}}, 0.25, 0.004);
+  return tr.s;
+}
+
+// The kneading machine: a low, labouring motor and the dough slapping the bowl as the hook
+// turns it round twice a second.
+Buf kneadingLoop() {
+  const double len = 2.0;
+  Track tr(len, true);
+  Rng rng(3007);
+  Buf grind = noise(rng, len, true, {Biquad::makeBandpass(400.0, 0.7)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    // The motor slows a little under each push of the dough: its phase, written in closed
+    // form, still gives whole cycles per loop.
+    double phase = 80.0 * t - 3.0 / (kTwoPi * 2.0) * std::cos(kTwoPi * 2.0 * t);
+    double motor = 0.4 * sine(phase) + 0.2 * sine(2.0 * phase + 0.2) +
+                   0.1 * sine(3.0 * phase + 0.5) + 0.05 * sine(5.0 * phase);
+    double load = 0.8 + 0.2 * sine(2.0 * t / 1.0 + 0.25);
+    tr.s[u] = load * motor + 0.12 * grind[u];
+  }
+  for (double at : {0.1, 0.6, 1.1, 1.6}) {
+    addModes(tr, at, {{110.0, 1.0, 0.04}, {230.0, 0.4, 0.025}}, 0.45, 0.006);
+    addNoiseBurst(tr, rng, at, Biquad::makeLowpass(1200.0), 0.004, 0.025, 0.35);
+  }
+  soften(tr, 4000.0);
   return tr.s;
 }
 
@@ -873,6 +986,8 @@ const Recipe kRecipes[] = {
     {"fireLoop", [] { return loop("fireLoop", fireLoop()); }},
     {"boilingLoop", [] { return loop("boilingLoop", boilingLoop()); }},
     {"fryingLoop", [] { return loop("fryingLoop", fryingLoop()); }},
+    {"oilSizzle", [] { return loop("oilSizzle", oilSizzle()); }},
+    {"oilPour", [] { return oneShot("oilPour", oilPour(), 0.005, 0.06); }},
     {"blenderLoop", [] { return loop("blenderLoop", blenderLoop()); }},
     {"rollingLoop", [] { return loop("rollingLoop", rollingLoop()); }},
     {"steam", [] { return oneShot("steam", steam(), 0.005, 0.08); }},
@@ -880,6 +995,9 @@ const Recipe kRecipes[] = {
     {"plate", [] { return oneShot("plate", plate(), 0.001, 0.04); }},
     {"steamer", [] { return oneShot("steamer", steamer(), 0.001, 0.08); }},
     {"batter", [] { return oneShot("batter", batter(), 0.005, 0.06); }},
+    {"masher", [] { return oneShot("masher", masher(), 0.002, 0.04); }},
+    {"flourPour", [] { return oneShot("flourPour", flourPour(), 0.005, 0.05); }},
+    {"kneadingLoop", [] { return loop("kneadingLoop", kneadingLoop()); }},
 };
 }  // namespace
 
