@@ -357,6 +357,7 @@ void BM_IdliStationsAutoplay(benchmark::State& state) {
   for (auto _ : state) {
     runner::Options o;
     o.headless = true;
+    o.noServices = true;  // no app-open ad over the first station
     o.start = "7. IdlaMakingScene";
     o.choice = 1;
     o.assets = TADKA_BUILD_ASSETS;
