@@ -421,6 +421,42 @@ void BM_Dish2Autoplay(benchmark::State& state) {
 }
 BENCHMARK(BM_Dish2Autoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Idli steaming and bean blending played back to back from the idli station (idli with vada),
+// headless with the trace on; the counter is simulated seconds per second of wall time.
+void BM_IdliStationsAutoplay(benchmark::State& state) {
+  fs::path tmp = fs::temp_directory_path() / "tadka-bench-idli";
+  fs::create_directories(tmp);
+  const fs::path script = tmp / "idli.txt";
+  {
+    std::ofstream out(script);
+    for (const char* name : {"idli_steaming.txt", "bean_blending.txt"}) {
+      std::ifstream in(std::string(TADKA_SCENARIOS) + "/" + name);
+      out << in.rdbuf();
+    }
+  }
+  const double simulated = scriptSeconds(script);
+  for (auto _ : state) {
+    runner::Options o;
+    o.headless = true;
+    o.noServices = true;  // no app-open ad over the first station
+    o.start = "7. IdlaMakingScene";
+    o.choice = 1;
+    o.assets = TADKA_BUILD_ASSETS;
+    o.script = script.string();
+    o.trace = (tmp / "trace.jsonl").string();
+    o.prefs = (tmp / "prefs.json").string();
+    std::ostringstream out, err;
+    if (runner::run(o, out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
+      return;
+    }
+  }
+  state.counters["times_real_time"] = benchmark::Counter(
+      simulated * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  fs::remove_all(tmp);
+}
+BENCHMARK(BM_IdliStationsAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

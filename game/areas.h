@@ -14,5 +14,6 @@ void installPots(eng::World& world);      // rice, daal, the serving table and t
 void installPotatoes(eng::World& world);  // potato boiling, mashing and dough kneading
 void installVada(eng::World& world);      // vada moulding and frying
 void installParathas(eng::World& world);  // dough flattening, paratha filling and frying
+void installIdli(eng::World& world);      // idli steaming and bean blending
 
 }  // namespace game

@@ -57,6 +57,7 @@ void install(eng::World& world) {
   installMenus(world);
   installMarket(world);
   installPots(world);
+  installIdli(world);
   installPotatoes(world);
   installVada(world);
   installParathas(world);

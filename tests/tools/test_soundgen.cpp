@@ -46,7 +46,8 @@ const Expected kExpected[] = {
     {"plate", Kind::OneShot, 0.2, 0.45},       {"masher", Kind::OneShot, 0.3, 0.6},
     {"flourPour", Kind::OneShot, 0.9, 1.5},    {"kneadingLoop", Kind::Loop, 1.5, 3.0},
     {"oilSizzle", Kind::Loop, 1.5, 3.0},       {"oilPour", Kind::OneShot, 1.1, 1.6},
-    {"oilOnTawa", Kind::OneShot, 2.2, 2.8},
+    {"oilOnTawa", Kind::OneShot, 2.2, 2.8},    {"steamer", Kind::OneShot, 1.0, 1.4},
+    {"batter", Kind::OneShot, 0.9, 1.3},
 };
 
 // Rendering takes a moment, and ctest runs every test in a process of its own: a clip is

@@ -616,6 +616,54 @@ Buf flourPour() {
   return tr.s;
 }
 
+// The steamer's dome lid set on (or lifted off) its rim, and the steam that puffs out round it.
+Buf steamer() {
+  Track tr(1.2);
+  Rng rng(2013);
+  const std::vector<Mode> dome{{310.0, 0.8, 0.2},
+                               {760.0, 1.0, 0.15},
+                               {1230.0, 0.6, 0.11},
+                               {1900.0, 0.4, 0.07},
+                               {2750.0, 0.25, 0.05}};
+  for (auto [at, g] : {std::pair{0.0, 1.0}, std::pair{0.09, 0.35}}) {
+    addNoiseBurst(tr, rng, at, Biquad::makeBandpass(2200.0, 0.7), 0.0003, 0.002, 0.5 * g);
+    addModes(tr, at, dome, g);
+  }
+  Buf hiss = noise(rng, 1.2, false, {Biquad::makeHighpass(2000.0), Biquad::makeLowpass(8000.0)});
+  Buf flutter = wobble(rng, 1.2, false, 10.0);
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j) - 0.06;
+    if (t < 0) continue;
+    double env = softRise(t, 0.12) * std::exp(-t / 0.45);
+    tr.s[u] += 0.45 * env * (1.0 + 0.2 * flutter[u]) * hiss[u];
+  }
+  soften(tr, 9000.0);
+  return tr.s;
+}
+
+// Thick batter slides off a ladle or out of a jug: a soft, low stream and a few slow plops.
+Buf batter() {
+  Track tr(1.1);
+  Rng rng(2014);
+  Buf body = noise(rng, 1.1, false, {Biquad::makeLowpass(380.0), Biquad::makeLowpass(500.0)});
+  Buf sheen = noise(rng, 1.1, false, {Biquad::makeBandpass(1100.0, 1.5)});
+  Buf flutter = wobble(rng, 1.1, false, 5.0);
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    double env = softRise(t, 0.1) * (1.0 - softRise(t - 0.75, 0.3));
+    tr.s[u] = env * (1.0 + 0.4 * flutter[u]) * (0.9 * body[u] + 0.12 * sheen[u]);
+  }
+  // Heavy drops fold into the batter below, lower and slower than water's bubbles.
+  for (double at : {0.12, 0.3, 0.46, 0.63, 0.84}) {
+    addBubble(tr, at + rng.range(0.0, 0.03), rng.range(160.0, 260.0), 0.5 + 0.4 * rng.uniform(),
+              0.25);
+  }
+  soften(tr, 4000.0);
+  return tr.s;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loops: every tone runs a whole number of cycles per loop, noise is filtered around the seam,
 // and events that run past the end continue at the start.
@@ -969,6 +1017,8 @@ const Recipe kRecipes[] = {
     {"steam", [] { return oneShot("steam", steam(), 0.005, 0.08); }},
     {"spoon", [] { return oneShot("spoon", spoon(), 0.005, 0.04); }},
     {"plate", [] { return oneShot("plate", plate(), 0.001, 0.04); }},
+    {"steamer", [] { return oneShot("steamer", steamer(), 0.001, 0.08); }},
+    {"batter", [] { return oneShot("batter", batter(), 0.005, 0.06); }},
     {"masher", [] { return oneShot("masher", masher(), 0.002, 0.04); }},
     {"flourPour", [] { return oneShot("flourPour", flourPour(), 0.005, 0.05); }},
     {"kneadingLoop", [] { return loop("kneadingLoop", kneadingLoop()); }},
