@@ -11,5 +11,6 @@ void installShell(eng::World& world);   // loading screen, fader, sound service,
 void installMenus(eng::World& world);   // splash, main menu and its prompts, dish selection
 void installMarket(eng::World& world);  // market shopping and vegetable cutting
 void installPots(eng::World& world);    // rice, daal, the serving table and the rate prompt
+void installMutton(eng::World& world);  // mutton paneer cooking
 
 }  // namespace game

@@ -53,6 +53,7 @@ void install(eng::World& world) {
   installMenus(world);
   installMarket(world);
   installPots(world);
+  installMutton(world);
   // Every catalogue scene is known by name; one whose file isn't there yet fails to load with
   // an error line and the game stays where it is.
   for (const CatalogueEntry& e : kCatalogue) world.addScene(e.name, e.file);

@@ -429,6 +429,63 @@ Buf pepper() {
   return tr.s;
 }
 
+Buf oilPour() {
+  Track tr(1.6);
+  Rng rng(2010);
+  // A thick, slow stream: a low gurgle with a few fat glugs from the bottle's neck...
+  auto flow = [](double t) { return softRise(t, 0.12) * (1.0 - softRise(t - 1.25, 0.3)); };
+  Buf body = noise(rng, 1.6, false, {Biquad::makeLowpass(380.0), Biquad::makeLowpass(700.0)});
+  Buf flutter = wobble(rng, 1.6, false, 5.0);
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    tr.s[u] = 0.55 * flow(toSeconds(j)) * (1.0 + 0.4 * flutter[u]) * body[u];
+  }
+  for (double at : {0.05, 0.31, 0.62, 0.97})
+    addBubble(tr, at + rng.range(0.0, 0.03), rng.range(150.0, 230.0), 0.9, 0.05);
+  // ...and where it meets the hot pan, a sizzle that swells as the oil spreads.
+  Buf hiss = noise(rng, 1.6, false, {Biquad::makeHighpass(3000.0), Biquad::makeLowpass(9000.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    double t = toSeconds(j);
+    tr.s[static_cast<std::size_t>(j)] +=
+        0.12 * softRise(t - 0.15, 0.4) * flow(t) * hiss[static_cast<std::size_t>(j)];
+  }
+  scatter(
+      rng, 0.2, 1.45, 400.0, [&](double t) { return 320.0 * flow(t); },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeBandpass(rng.range(2500.0, 7000.0), 1.2), 0.0002,
+                      rng.range(0.0003, 0.0012), 0.5 * std::pow(rng.uniform(), 3.0));
+      });
+  soften(tr, 9000.0);
+  return tr.s;
+}
+
+Buf turmeric() {
+  Track tr(0.65);
+  Rng rng(2011);
+  // A soft, fine powder: two taps on the jar's bottom, each a dull knock and a puff that falls
+  // in a hush, lower and smoother than the chilli's grit.
+  auto density = [](double t) {
+    double d = 0.0;
+    for (double c : {0.1, 0.34}) d += std::exp(-std::pow((t - c) / 0.08, 2.0));
+    return d;
+  };
+  for (double at : {0.03, 0.27})
+    addModes(tr, at, {{rng.range(240.0, 280.0), 1.0, 0.02}, {640.0, 0.3, 0.01}}, 0.5, 0.002);
+  Buf puff =
+      noise(rng, 0.65, false, {Biquad::makeBandpass(2600.0, 0.6), Biquad::makeLowpass(6000.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    tr.s[u] += 0.45 * density(toSeconds(j)) * puff[u];
+  }
+  scatter(
+      rng, 0.0, 0.65, 500.0, [&](double t) { return 420.0 * density(t); },
+      [&](double t) {
+        addGrain(tr, rng, t, 2500.0, 5500.0, 0.0004, 0.001, 0.15 + 0.35 * rng.uniform());
+      });
+  soften(tr, 8000.0);
+  return tr.s;
+}
+
 Buf shaker() {
   Track tr(0.9);
   Rng rng(2007);
@@ -811,6 +868,8 @@ std::vector<Clip> renderClips() {
   clips.push_back(oneShot("vegetables", vegetables(), 0.002, 0.04));
   clips.push_back(oneShot("pepper", pepper(), 0.005, 0.04));
   clips.push_back(oneShot("shaker", shaker(), 0.005, 0.04));
+  clips.push_back(oneShot("oilPour", oilPour(), 0.005, 0.06));
+  clips.push_back(oneShot("turmeric", turmeric(), 0.005, 0.04));
   clips.push_back(oneShot("lid", lid(), 0.001, 0.06));
   clips.push_back(oneShot("switchClick", switchClick(), 0.002));
   clips.push_back(loop("machineLoop", machineLoop()));
