@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace runner {
 
@@ -29,6 +31,9 @@ const char* usageText() {
   --screenshot FILE      after the run, save the last frame as PNG
   --station-shots DIR    save a PNG of each station as its next button shows (DIR/NN-scene.png)
   --assets DIR           where scenes, pictures and sounds are (default: beside the binary)
+  --analytics-queue      print the analytics events waiting on this device (beside the
+                         preferences file of --prefs or the default one), then exit
+  --clear                with --analytics-queue: empty the queue instead
   --help, --version
 )";
 }
@@ -46,95 +51,114 @@ bool toInt(const std::string& s, long long* out) {
   auto r = std::from_chars(b, e, *out);
   return r.ec == std::errc() && r.ptr == e;
 }
+
+template <typename T>
+struct ValueOf {
+  using type = T;
+};
+template <typename T>
+struct ValueOf<std::optional<T>> {
+  using type = T;
+};
+
+// Reads the value after the option at args[i] (moving i past it), or says what is wrong.
+class ArgReader {
+ public:
+  ArgReader(const std::vector<std::string>& args, size_t& i, std::string& error)
+      : args_(args), i_(i), error_(error), option_(args[i]) {}
+
+  bool value(std::string& out) {
+    if (i_ + 1 >= args_.size()) {
+      error_ = option_ + " needs a value";
+      return false;
+    }
+    out = args_[++i_];
+    return true;
+  }
+  // A number from lo to hi, into a double or an optional one.
+  template <typename T>
+  bool number(T& out, double lo, double hi) {
+    std::string v;
+    double d = 0;
+    if (!value(v)) return false;
+    if (!toDouble(v, &d) || d < lo || d > hi) return bad(v);
+    out = d;
+    return true;
+  }
+  // A whole number from lo to hi, into an integer or an optional one.
+  template <typename T>
+  bool whole(T& out, long long lo, long long hi) {
+    std::string v;
+    long long n = 0;
+    if (!value(v)) return false;
+    if (!toInt(v, &n) || n < lo || n > hi) return bad(v);
+    out = static_cast<typename ValueOf<T>::type>(n);
+    return true;
+  }
+
+ private:
+  bool bad(const std::string& v) {
+    error_ = "bad value '" + v + "' for " + option_;
+    return false;
+  }
+  const std::vector<std::string>& args_;
+  size_t& i_;
+  std::string& error_;
+  const std::string option_;
+};
+
+struct OptionRule {
+  std::string_view name;
+  bool (*read)(ArgReader&, Options&);
+};
+
+// Every option and what it sets; the ranges are those the usage promises.
+const OptionRule kOptionRules[] = {
+    {"--headless", [](ArgReader&, Options& o) { return o.headless = true; }},
+    {"--fps", [](ArgReader& r, Options& o) { return r.whole(o.fps, 1, 1000); }},
+    {"--start", [](ArgReader& r, Options& o) { return r.value(o.start); }},
+    {"--choice", [](ArgReader& r, Options& o) { return r.whole(o.choice, -1000000, 1000000); }},
+    {"--prefs", [](ArgReader& r, Options& o) { return r.value(o.prefs); }},
+    {"--script", [](ArgReader& r, Options& o) { return r.value(o.script); }},
+    {"--trace", [](ArgReader& r, Options& o) { return r.value(o.trace); }},
+    {"--seconds", [](ArgReader& r, Options& o) { return r.number(o.seconds, 0, 1e7); }},
+    {"--frames", [](ArgReader& r, Options& o) { return r.whole(o.frames, 0, 1LL << 40); }},
+    {"--seed", [](ArgReader& r, Options& o) { return r.whole(o.seed, 0, 4294967295LL); }},
+    {"--offline", [](ArgReader&, Options& o) { return o.offline = true; }},
+    {"--no-services", [](ArgReader&, Options& o) { return o.noServices = true; }},
+    {"--remote-config", [](ArgReader& r, Options& o) { return r.value(o.remoteConfig); }},
+    {"--sdk-init-delay", [](ArgReader& r, Options& o) { return r.number(o.sdkInitDelay, 0, 1e6); }},
+    {"--ad-fill", [](ArgReader& r, Options& o) { return r.number(o.adFill, 0, 1); }},
+    {"--ad-load-seconds",
+     [](ArgReader& r, Options& o) { return r.number(o.adLoadSeconds, 0, 1e6); }},
+    {"--ad-show-seconds",
+     [](ArgReader& r, Options& o) { return r.number(o.adShowSeconds, 0, 1e6); }},
+    {"--screenshot", [](ArgReader& r, Options& o) { return r.value(o.screenshot); }},
+    {"--station-shots", [](ArgReader& r, Options& o) { return r.value(o.stationShots); }},
+    {"--assets", [](ArgReader& r, Options& o) { return r.value(o.assets); }},
+    {"--help", [](ArgReader&, Options& o) { return o.help = true; }},
+    {"-h", [](ArgReader&, Options& o) { return o.help = true; }},
+    {"--version", [](ArgReader&, Options& o) { return o.version = true; }},
+    {"--analytics-queue", [](ArgReader&, Options& o) { return o.analyticsQueue = true; }},
+    {"--clear", [](ArgReader&, Options& o) { return o.clearQueue = true; }},
+};
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
   ParsedOptions p;
-  Options& o = p.options;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= args.size()) {
-        p.error = a + " needs a value";
-        return false;
-      }
-      *out = args[++i];
-      return true;
-    };
-    auto number = [&](double* out, double lo, double hi) {
-      std::string v;
-      if (!value(&v)) return false;
-      if (!toDouble(v, out) || *out < lo || *out > hi) {
-        p.error = "bad value '" + v + "' for " + a;
-        return false;
-      }
-      return true;
-    };
-    auto whole = [&](long long* out, long long lo, long long hi) {
-      std::string v;
-      if (!value(&v)) return false;
-      if (!toInt(v, out) || *out < lo || *out > hi) {
-        p.error = "bad value '" + v + "' for " + a;
-        return false;
-      }
-      return true;
-    };
-    double d = 0;
-    long long n = 0;
-    if (a == "--headless")
-      o.headless = true;
-    else if (a == "--fps") {
-      if (!whole(&n, 1, 1000)) return p;
-      o.fps = static_cast<int>(n);
-    } else if (a == "--start") {
-      if (!value(&o.start)) return p;
-    } else if (a == "--choice") {
-      if (!whole(&n, -1000000, 1000000)) return p;
-      o.choice = static_cast<int>(n);
-    } else if (a == "--prefs") {
-      if (!value(&o.prefs)) return p;
-    } else if (a == "--script") {
-      if (!value(&o.script)) return p;
-    } else if (a == "--trace") {
-      if (!value(&o.trace)) return p;
-    } else if (a == "--seconds") {
-      if (!number(&d, 0, 1e7)) return p;
-      o.seconds = d;
-    } else if (a == "--frames") {
-      if (!whole(&n, 0, 1LL << 40)) return p;
-      o.frames = n;
-    } else if (a == "--seed") {
-      if (!whole(&n, 0, 4294967295LL)) return p;
-      o.seed = static_cast<unsigned>(n);
-    } else if (a == "--offline")
-      o.offline = true;
-    else if (a == "--no-services")
-      o.noServices = true;
-    else if (a == "--remote-config") {
-      if (!value(&o.remoteConfig)) return p;
-    } else if (a == "--sdk-init-delay") {
-      if (!number(&o.sdkInitDelay, 0, 1e6)) return p;
-    } else if (a == "--ad-fill") {
-      if (!number(&o.adFill, 0, 1)) return p;
-    } else if (a == "--ad-load-seconds") {
-      if (!number(&o.adLoadSeconds, 0, 1e6)) return p;
-    } else if (a == "--ad-show-seconds") {
-      if (!number(&o.adShowSeconds, 0, 1e6)) return p;
-    } else if (a == "--screenshot") {
-      if (!value(&o.screenshot)) return p;
-    } else if (a == "--station-shots") {
-      if (!value(&o.stationShots)) return p;
-    } else if (a == "--assets") {
-      if (!value(&o.assets)) return p;
-    } else if (a == "--help" || a == "-h")
-      o.help = true;
-    else if (a == "--version")
-      o.version = true;
-    else {
-      p.error = "unknown option '" + a + "' (see --help)";
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& r : kOptionRules)
+      if (args[i] == r.name) rule = &r;
+    if (!rule) {
+      p.error = "unknown option '" + args[i] + "' (see --help)";
       return p;
     }
+    ArgReader reader(args, i, p.error);
+    if (!rule->read(reader, p.options)) return p;
   }
+  if (p.options.clearQueue && !p.options.analyticsQueue)
+    p.error = "--clear goes with --analytics-queue";
   return p;
 }
 

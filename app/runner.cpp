@@ -20,6 +20,8 @@
 #include "engine/core/world.h"
 #include "engine/render/draw_builder.h"
 #include "game/game.h"
+#include "game/sdk/AnalyticsQueue.h"
+#include "game/sdk/LocalAdSdk.h"
 
 namespace runner {
 
@@ -205,6 +207,17 @@ class Session {
   bool startScene(std::string* error, int* status);
   void applyServiceSettings();
   eng::InputState scriptedInput(bool* scriptDone, int* status);
+  bool startCommands(int* status);
+  bool runInstant(const Command& c, bool* instant, int* status);
+  bool resolveTargets(const Command& c, int* status);
+  bool targetPoint(const Command& c, const Target& t, Vec3* out, int* status);
+  void playCommandFrame(eng::InputState& in);
+  // The steps of a run; each returns non-zero (the exit status) when the run stops there.
+  int readScript();
+  int openTrace();
+  void setUpPlatform();
+  int openWindow();
+  int playFrames();
 
   const Options& opt_;
   std::ostream& out_;
@@ -373,6 +386,7 @@ bool Session::saveShot(const std::string& file) {
     offscreen_ = eng::SdlRenderer::offscreen(kHeadlessWidth, kHeadlessHeight);
     if (!offscreen_) return false;
     offscreenDraw_ = std::make_unique<eng::DrawBuilder>(*offscreen_);
+    offscreenDraw_->drawOnTop = game::LocalAdSdk::drawOnTop;
   }
   offscreenDraw_->build(world_, list_);
   offscreen_->render(list_);
@@ -389,6 +403,8 @@ void Session::applyServiceSettings() {
   ss.adFill = opt_.adFill;
   ss.adLoadSeconds = opt_.adLoadSeconds;
   ss.adShowSeconds = opt_.adShowSeconds;
+  // Someone is there to close a full-screen ad only in a window without a script.
+  ss.adPlayerCloses = !opt_.headless && opt_.script.empty();
 }
 
 bool Session::startScene(std::string* error, int* status) {
@@ -433,6 +449,9 @@ bool Session::startScene(std::string* error, int* status) {
     *status = 2;
     return false;
   }
+  // Made before the scene, as the splash makes them frames before any other scene: their
+  // start handlers run ahead of the scene's (a station's first event carries its name).
+  if (services) game::createPersistentServices(world_);
   if (!world_.loadSceneNow(name)) {
     *error = world_.fatalError()
                  ? *world_.fatalError()
@@ -440,156 +459,21 @@ bool Session::startScene(std::string* error, int* status) {
     *status = 1;
     return false;
   }
-  if (services) game::createPersistentServices(world_);
   return true;
 }
 
 // The input of the next frame from the script; zero-frame commands run first.
 eng::InputState Session::scriptedInput(bool* scriptDone, int* status) {
   eng::InputState in;
-  const int fps = opt_.fps;
-  auto& cmds = script_.commands;
-  // Commands that take no frame run between frames.
-  while (cmdFrame_ == 0 && cmd_ < cmds.size()) {
-    const Command& c = cmds[cmd_];
-    cmdFrames_ = framesFor(c, fps);
-    bool instant = false;
-    switch (c.op) {
-      case Op::Online:
-        world_.platform.setInternetReachable(true);
-        instant = true;
-        break;
-      case Op::Offline:
-        world_.platform.setInternetReachable(false);
-        instant = true;
-        break;
-      case Op::AdFill:
-        instant = true;
-        break;  // the ad SDK reads it when it exists
-      case Op::Choice:
-        game::setChoice(c.integer);
-        instant = true;
-        break;
-      case Op::Load:
-        game::loadThroughLoadingScreen(world_, c.integer);
-        instant = true;
-        break;
-      case Op::Dump: {
-        Resolved r = resolve(c.a.name);
-        if (!r.ok) {
-          *status = scriptError(c, r.error);
-          return in;
-        }
-        dump(c.a.name, r);
-        instant = true;
-        break;
-      }
-      case Op::Shot:
-        if (!saveShot(c.text)) world_.log.warning("screenshot " + c.text + " could not be written");
-        instant = true;
-        break;
-      default:
-        break;
-    }
-    if (instant || cmdFrames_ == 0) {
-      ++cmd_;
-      continue;
-    }
-    // Names resolve once, in the command's first frame.
-    auto point = [&](const Target& t, Vec3* out) {
-      if (t.isPoint) {
-        *out = {t.x, t.y, 0};
-        return true;
-      }
-      Resolved r = resolve(t.name);
-      if (!r.ok || r.isValue) {
-        *status = scriptError(c, r.ok ? t.name + " is not an object" : r.error);
-        return false;
-      }
-      *out = centre(r.object);
-      *out = {out->x, out->y, 0};
-      return true;
-    };
-    switch (c.op) {
-      case Op::Press:
-      case Op::Move:
-      case Op::Tap:
-      case Op::Circle:
-        if (!point(c.a, &a_)) return in;
-        break;
-      case Op::Drag:
-        if (!point(c.a, &a_) || !point(c.b, &b_)) return in;
-        break;
-      default:
-        break;
-    }
-    break;
-  }
-  if (cmd_ >= cmds.size()) {
+  if (!startCommands(status)) return in;
+  if (cmd_ >= script_.commands.size()) {
     *scriptDone = true;
     if (prevHeld_) {
       in.pointer.released = true;
       prevHeld_ = false;
     }
   } else {
-    const Command& c = cmds[cmd_];
-    ++cmdFrame_;
-    const int k = cmdFrame_;
-    auto& p = in.pointer;
-    switch (c.op) {
-      case Op::Press:
-        p.pressed = p.held = true;
-        lastPoint_ = a_;
-        break;
-      case Op::Move:
-        p.held = true;
-        lastPoint_ = a_;
-        break;
-      case Op::Hold:
-        p.held = true;
-        break;
-      case Op::Release:
-        p.released = prevHeld_ || true;
-        break;
-      case Op::Tap:
-        lastPoint_ = a_;
-        if (k == 1)
-          p.pressed = p.held = true;
-        else
-          p.released = true;
-        break;
-      case Op::Drag: {
-        int n = cmdFrames_ - 1;
-        if (k == 1) {
-          p.pressed = p.held = true;
-          lastPoint_ = a_;
-        } else {
-          p.held = true;
-          float t = n > 0 ? static_cast<float>(k - 1) / n : 1.0f;
-          lastPoint_ = eng::lerp(a_, b_, t);
-        }
-        break;
-      }
-      case Op::Circle: {
-        p.held = true;
-        float turns = static_cast<float>(k) / (0.5f * fps);
-        float ang = 2 * std::numbers::pi_v<float> * turns;
-        lastPoint_ = {a_.x + c.radius * std::cos(ang), a_.y + c.radius * std::sin(ang), 0};
-        break;
-      }
-      case Op::Key:
-        in.escapeHeld = true;
-        in.escapePressed = k == 1;
-        break;
-      default:
-        break;
-    }
-    if (!p.held && !p.released && prevHeld_) p.released = true;  // letting go after a hold
-    prevHeld_ = p.held;
-    if (cmdFrame_ >= cmdFrames_) {
-      ++cmd_;
-      cmdFrame_ = 0;
-    }
+    playCommandFrame(in);
   }
   auto& p = in.pointer;
   p.hasWorldPoint = true;
@@ -602,82 +486,166 @@ eng::InputState Session::scriptedInput(bool* scriptDone, int* status) {
   return in;
 }
 
+// Runs the commands that take no frame, up to the next one that takes frames, whose targets
+// it resolves. False on a script error, with *status set.
+bool Session::startCommands(int* status) {
+  auto& cmds = script_.commands;
+  while (cmdFrame_ == 0 && cmd_ < cmds.size()) {
+    const Command& c = cmds[cmd_];
+    cmdFrames_ = framesFor(c, opt_.fps);
+    bool instant = false;
+    if (!runInstant(c, &instant, status)) return false;
+    if (instant || cmdFrames_ == 0) {
+      ++cmd_;
+      continue;
+    }
+    return resolveTargets(c, status);
+  }
+  return true;
+}
+
+// A command that acts between frames (*instant); false on a script error.
+bool Session::runInstant(const Command& c, bool* instant, int* status) {
+  *instant = true;
+  switch (c.op) {
+    case Op::Online:
+      world_.platform.setInternetReachable(true);
+      break;
+    case Op::Offline:
+      world_.platform.setInternetReachable(false);
+      break;
+    case Op::AdFill:
+      // the ad SDK reads it at each load
+      game::serviceSettings(world_).adFill = c.number;
+      break;
+    case Op::Choice:
+      game::setChoice(c.integer);
+      break;
+    case Op::Load:
+      game::loadThroughLoadingScreen(world_, c.integer);
+      break;
+    case Op::Dump: {
+      Resolved r = resolve(c.a.name);
+      if (!r.ok) {
+        *status = scriptError(c, r.error);
+        return false;
+      }
+      dump(c.a.name, r);
+      break;
+    }
+    case Op::Shot:
+      if (!saveShot(c.text)) world_.log.warning("screenshot " + c.text + " could not be written");
+      break;
+    default:
+      *instant = false;
+      break;
+  }
+  return true;
+}
+
+// Names resolve once, in the command's first frame.
+bool Session::resolveTargets(const Command& c, int* status) {
+  switch (c.op) {
+    case Op::Press:
+    case Op::Move:
+    case Op::Tap:
+    case Op::Circle:
+      return targetPoint(c, c.a, &a_, status);
+    case Op::Drag:
+      return targetPoint(c, c.a, &a_, status) && targetPoint(c, c.b, &b_, status);
+    default:
+      return true;
+  }
+}
+
+bool Session::targetPoint(const Command& c, const Target& t, Vec3* out, int* status) {
+  if (t.isPoint) {
+    *out = {t.x, t.y, 0};
+    return true;
+  }
+  Resolved r = resolve(t.name);
+  if (!r.ok || r.isValue) {
+    *status = scriptError(c, r.ok ? t.name + " is not an object" : r.error);
+    return false;
+  }
+  *out = centre(r.object);
+  *out = {out->x, out->y, 0};
+  return true;
+}
+
+// One frame of the current command: the pointer's edges and where it is.
+void Session::playCommandFrame(eng::InputState& in) {
+  const Command& c = script_.commands[cmd_];
+  ++cmdFrame_;
+  const int k = cmdFrame_;
+  auto& p = in.pointer;
+  switch (c.op) {
+    case Op::Press:
+      p.pressed = p.held = true;
+      lastPoint_ = a_;
+      break;
+    case Op::Move:
+      p.held = true;
+      lastPoint_ = a_;
+      break;
+    case Op::Hold:
+      p.held = true;
+      break;
+    case Op::Release:
+      p.released = prevHeld_ || true;
+      break;
+    case Op::Tap:
+      lastPoint_ = a_;
+      if (k == 1)
+        p.pressed = p.held = true;
+      else
+        p.released = true;
+      break;
+    case Op::Drag: {
+      int n = cmdFrames_ - 1;
+      if (k == 1) {
+        p.pressed = p.held = true;
+        lastPoint_ = a_;
+      } else {
+        p.held = true;
+        float t = n > 0 ? static_cast<float>(k - 1) / n : 1.0f;
+        lastPoint_ = eng::lerp(a_, b_, t);
+      }
+      break;
+    }
+    case Op::Circle: {
+      p.held = true;
+      float turns = static_cast<float>(k) / (0.5f * opt_.fps);
+      float ang = 2 * std::numbers::pi_v<float> * turns;
+      lastPoint_ = {a_.x + c.radius * std::cos(ang), a_.y + c.radius * std::sin(ang), 0};
+      break;
+    }
+    case Op::Key:
+      in.escapeHeld = true;
+      in.escapePressed = k == 1;
+      break;
+    default:
+      break;
+  }
+  if (!p.held && !p.released && prevHeld_) p.released = true;  // letting go after a hold
+  prevHeld_ = p.held;
+  if (cmdFrame_ >= cmdFrames_) {
+    ++cmd_;
+    cmdFrame_ = 0;
+  }
+}
+
 int Session::run() {
   // Script first: a typo stops the run before anything starts.
-  if (!opt_.script.empty()) {
-    std::string text;
-    if (opt_.script == "-") {
-      std::stringstream ss;
-      ss << std::cin.rdbuf();
-      text = ss.str();
-    } else if (!readFile(opt_.script, &text)) {
-      return fail(2, "can't read script " + opt_.script);
-    }
-    // Included files are found beside the script that names them.
-    const fs::path base =
-        opt_.script == "-" ? fs::current_path() : fs::path(opt_.script).parent_path();
-    int depth = 0;
-    IncludeReader include = [&](const std::string& file) {
-      ParseResult r;
-      std::string body;
-      if (++depth > 8) {
-        r.errorLine = 1;
-        r.error = "includes nest too deeply at " + file;
-      } else if (!readFile((base / file).string(), &body)) {
-        r.errorLine = 1;
-        r.error = "can't read " + file;
-      } else {
-        r = parseScript(body, include);
-        if (!r.ok()) r.error = file + " " + r.error;
-      }
-      --depth;
-      return r;
-    };
-    script_ = parseScript(text, include);
-  }
-  // The trace
-  world_.trace.setFps(opt_.fps);
-  if (opt_.trace == "-") {
-    world_.trace.open(&out_);
-  } else if (!opt_.trace.empty()) {
-    traceFile_.open(opt_.trace, std::ios::binary | std::ios::trunc);
-    if (!traceFile_) return fail(2, "can't write trace " + opt_.trace);
-    world_.trace.open(&traceFile_);
-  }
+  if (int st = readScript()) return st;
+  if (int st = openTrace()) return st;
   if (!script_.ok()) {
     world_.trace.line(eng::TraceType::Error).str("text", script_.error);
     world_.trace.flush();
     return fail(2, script_.error);
   }
-
-  world_.assets.setRoot(findAssets(opt_.assets));
-  world_.platform.setInternetReachable(!opt_.offline);
-  // A headless run repeats exactly; a game played in a window draws anew each session (where
-  // bought items land, which cheer plays) unless a seed is asked for.
-  if (opt_.seed)
-    world_.platform.seed(*opt_.seed);
-  else if (!opt_.headless)
-    world_.platform.seed(std::random_device{}());
-  world_.platform.setLaunchUrls(!opt_.headless);
-  world_.prefs.open(opt_.prefs.empty() ? eng::defaultPreferencesPath() : opt_.prefs);
-  if (opt_.choice) game::setChoice(*opt_.choice);
-
-  if (!opt_.headless) {
-    std::string why;
-    window_ = eng::SdlWindow::open("Tadka Kitchen", 1200, 800, &why);
-    if (!window_) return fail(1, why + "; try --headless");
-    world_.log.setEcho(&err_);
-    std::string warning;
-    audio_ = eng::SdlAudio::open(&warning);
-    if (audio_)
-      world_.setAudio(audio_.get());
-    else
-      world_.log.warning("no audio device (" + warning + "); the game runs silently");
-    draw_ = std::make_unique<eng::DrawBuilder>(window_->renderer());
-    world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
-  } else {
-    world_.setOutputSize(kHeadlessWidth, kHeadlessHeight);
-  }
+  setUpPlatform();
+  if (int st = openWindow()) return st;
 
   game::install(world_);
   applyServiceSettings();
@@ -693,7 +661,101 @@ int Session::run() {
     world_.trace.flush();
     return fail(status, error);
   }
+  if (int st = playFrames()) return st;
+  if (!opt_.screenshot.empty() && !saveShot(opt_.screenshot))
+    err_ << "tadka: the screenshot " << opt_.screenshot << " could not be written\n";
+  world_.trace.flush();
+  return 0;
+}
 
+// Parses the script with its includes; a parse error stays in script_ to be reported once the
+// trace is open. Non-zero only when the file can't be read.
+int Session::readScript() {
+  if (opt_.script.empty()) return 0;
+  std::string text;
+  if (opt_.script == "-") {
+    std::stringstream ss;
+    ss << std::cin.rdbuf();
+    text = ss.str();
+  } else if (!readFile(opt_.script, &text)) {
+    return fail(2, "can't read script " + opt_.script);
+  }
+  // Included files are found beside the script that names them.
+  const fs::path base =
+      opt_.script == "-" ? fs::current_path() : fs::path(opt_.script).parent_path();
+  int depth = 0;
+  IncludeReader include = [&](const std::string& file) {
+    ParseResult r;
+    std::string body;
+    if (++depth > 8) {
+      r.errorLine = 1;
+      r.error = "includes nest too deeply at " + file;
+    } else if (!readFile((base / file).string(), &body)) {
+      r.errorLine = 1;
+      r.error = "can't read " + file;
+    } else {
+      r = parseScript(body, include);
+      if (!r.ok()) r.error = file + " " + r.error;
+    }
+    --depth;
+    return r;
+  };
+  script_ = parseScript(text, include);
+  return 0;
+}
+
+int Session::openTrace() {
+  world_.trace.setFps(opt_.fps);
+  if (opt_.trace == "-") {
+    world_.trace.open(&out_);
+  } else if (!opt_.trace.empty()) {
+    traceFile_.open(opt_.trace, std::ios::binary | std::ios::trunc);
+    if (!traceFile_) return fail(2, "can't write trace " + opt_.trace);
+    world_.trace.open(&traceFile_);
+  }
+  return 0;
+}
+
+// Assets, the internet, random numbers, preferences and the dish chosen before the start.
+void Session::setUpPlatform() {
+  world_.assets.setRoot(findAssets(opt_.assets));
+  world_.platform.setInternetReachable(!opt_.offline);
+  // A headless run repeats exactly; a game played in a window draws anew each session (where
+  // bought items land, which cheer plays) unless a seed is asked for.
+  if (opt_.seed)
+    world_.platform.seed(*opt_.seed);
+  else if (!opt_.headless)
+    world_.platform.seed(std::random_device{}());
+  world_.platform.setLaunchUrls(!opt_.headless);
+  world_.prefs.open(opt_.prefs.empty() ? eng::defaultPreferencesPath() : opt_.prefs);
+  if (opt_.choice) game::setChoice(*opt_.choice);
+}
+
+// The window with its audio and drawing, or headless the output size alone.
+int Session::openWindow() {
+  if (opt_.headless) {
+    world_.setOutputSize(kHeadlessWidth, kHeadlessHeight);
+    return 0;
+  }
+  std::string why;
+  window_ = eng::SdlWindow::open("Tadka Kitchen", 1200, 800, &why);
+  if (!window_) return fail(1, why + "; try --headless");
+  world_.log.setEcho(&err_);
+  std::string warning;
+  audio_ = eng::SdlAudio::open(&warning);
+  if (audio_)
+    world_.setAudio(audio_.get());
+  else
+    world_.log.warning("no audio device (" + warning + "); the game runs silently");
+  draw_ = std::make_unique<eng::DrawBuilder>(window_->renderer());
+  draw_->drawOnTop = game::LocalAdSdk::drawOnTop;
+  world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
+  return 0;
+}
+
+// The frames until the time, the frame count or the script runs out, or the game quits.
+// Non-zero on a script error or a fatal one.
+int Session::playFrames() {
   const bool scripted = !opt_.script.empty();
   const double limit =
       opt_.seconds ? *opt_.seconds : (opt_.headless && !scripted && !opt_.frames ? 10.0 : -1.0);
@@ -737,9 +799,6 @@ int Session::run() {
       if (!firstFrameShown_) noteFirstFrame();
     }
   }
-  if (!opt_.screenshot.empty() && !saveShot(opt_.screenshot))
-    err_ << "tadka: the screenshot " << opt_.screenshot << " could not be written\n";
-  world_.trace.flush();
   return 0;
 }
 
@@ -748,6 +807,23 @@ int Session::run() {
 int run(const Options& options, std::ostream& out, std::ostream& err, InstallHook extra) {
   Session s(options, out, err, std::move(extra));
   return s.run();
+}
+
+int analyticsQueueCommand(const Options& options, std::ostream& out, std::ostream& err) {
+  const std::string prefs = options.prefs.empty() ? eng::defaultPreferencesPath() : options.prefs;
+  game::AnalyticsQueue queue(game::analyticsQueuePath(prefs),
+                             [&err](const std::string& w) { err << "tadka: " << w << '\n'; });
+  if (options.clearQueue) {
+    const size_t n = queue.size();
+    if (!queue.clear()) {
+      err << "tadka: the analytics queue " << queue.path() << " can't be emptied\n";
+      return 1;
+    }
+    err << "tadka: emptied the analytics queue " << queue.path() << " (" << n << " events)\n";
+    return 0;
+  }
+  for (const std::string& line : queue.lines()) out << line << '\n';
+  return 0;
 }
 
 }  // namespace runner

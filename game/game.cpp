@@ -5,6 +5,8 @@
 #include "engine/core/world.h"
 #include "game/areas.h"
 #include "game/playground/Playground.h"
+#include "game/services/AppLovinAdsNetwork.h"
+#include "game/services/install_analytics.h"
 #include "game/shell/LoadingScene.h"
 
 namespace game {
@@ -48,6 +50,8 @@ const char* splashSceneName() { return "SplashScene"; }
 
 void install(eng::World& world) {
   world.controllers.add("Playground", [] { return std::make_unique<Playground>(); });
+  world.controllers.add("AppLovinAdsNetwork",
+                        [] { return std::make_unique<AppLovinAdsNetwork>(); });
   world.addScene("playground", "playground.json");
   installShell(world);
   installMenus(world);
@@ -65,9 +69,28 @@ ServiceSettings& serviceSettings(eng::World& world) {
   return world.services.own<ServiceSettings>();
 }
 
+namespace {
+// The ad service with the release's configuration: our units, the banner across the top and
+// the medium rectangle at the right, where the loading screen leaves room for them.
+void createAdService(eng::World& world) {
+  eng::GameObject& o = world.create("AppLovinAdsNetwork");
+  o.setKeepAcrossLoads(true);
+  AppLovinAdsNetwork& ads = o.add<AppLovinAdsNetwork>();
+  ads.PackageName = world.platform.packageIdentifier();
+  ads.bannerPosition = static_cast<int>(AdViewPosition::TopCenter);
+  ads.MRECPosition = static_cast<int>(AdViewPosition::CenterRight);
+  ads.BannerUnitID = "tadka-banner";
+  ads.MRECUnitID = "tadka-mrec";
+  ads.InterstitialUnitID = "tadka-interstitial";
+  ads.RewardedUnitID = "tadka-rewarded";
+  ads.AppOpenUnitID = "tadka-appopen";
+}
+}  // namespace
+
 void createPersistentServices(eng::World& world) {
   if (!serviceSettings(world).enabled) return;
-  // The ad, remote-switch and analytics services join here as they are built.
+  createAdService(world);
+  createAnalyticsServices(world);
 }
 
 namespace {

@@ -124,30 +124,10 @@ class Fields {
                a);
   }
 
+  // The kind a field of component type C refers to (a controller class's is Controller).
   template <typename C>
-  static ComponentKind kindOf() {
-    if constexpr (std::is_same_v<C, Sprite>)
-      return ComponentKind::Sprite;
-    else if constexpr (std::is_same_v<C, BoxCollider>)
-      return ComponentKind::BoxCollider;
-    else if constexpr (std::is_same_v<C, AttentionAnimation>)
-      return ComponentKind::AttentionAnimation;
-    else if constexpr (std::is_same_v<C, ParticleEffect>)
-      return ComponentKind::ParticleEffect;
-    else if constexpr (std::is_same_v<C, AudioSource>)
-      return ComponentKind::AudioSource;
-    else if constexpr (std::is_same_v<C, UIImage>)
-      return ComponentKind::UIImage;
-    else if constexpr (std::is_same_v<C, UIText>)
-      return ComponentKind::UIText;
-    else if constexpr (std::is_same_v<C, UIButton>)
-      return ComponentKind::UIButton;
-    else if constexpr (std::is_same_v<C, ScrollBar>)
-      return ComponentKind::ScrollBar;
-    else if constexpr (std::is_same_v<C, ScrollArea>)
-      return ComponentKind::ScrollArea;
-    else
-      return ComponentKind::Controller;
+  static constexpr ComponentKind kindOf() {
+    return C::kKind;
   }
 };
 

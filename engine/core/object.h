@@ -15,13 +15,20 @@ namespace eng {
 class World;
 class GameObject;
 
-#define TADKA_COMPONENT_KINDS(X)                                                      \
-  X(Sprite, "sprite")                                                                 \
-  X(BoxCollider, "collider")                                                          \
-  X(AttentionAnimation, "animation")                                                  \
-  X(ParticleEffect, "particles")                                                      \
-  X(AudioSource, "audio") X(UIImage, "image") X(UIText, "text") X(UIButton, "button") \
-      X(ScrollBar, "scrollbar") X(ScrollArea, "scrollarea") X(Controller, "controller")
+// Every component kind, listed once: its enum name (and class), and its key in scene files
+// and messages. The engine's own kinds come in the order an object's components are built.
+#define TADKA_ENGINE_COMPONENT_KINDS(X) \
+  X(Sprite, "sprite")                   \
+  X(BoxCollider, "collider")            \
+  X(AttentionAnimation, "animation")    \
+  X(ParticleEffect, "particles")        \
+  X(AudioSource, "audio")               \
+  X(UIImage, "image")                   \
+  X(UIText, "text")                     \
+  X(UIButton, "button")                 \
+  X(ScrollBar, "scrollbar")             \
+  X(ScrollArea, "scrollarea")
+#define TADKA_COMPONENT_KINDS(X) TADKA_ENGINE_COMPONENT_KINDS(X) X(Controller, "controller")
 
 enum class ComponentKind {
 #define X(id, str) id,

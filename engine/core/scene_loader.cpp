@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/world.h"
 
@@ -520,25 +522,283 @@ std::optional<json> SceneLoader::parse(const std::string& file, std::string* err
   return json{{"objects", objects}};
 }
 
+namespace {
+
+// What one component's builder reads and where it puts what it can't resolve yet.
+struct Build {
+  World& w;
+  GameObject& o;
+  Props& p;
+  const std::string& file;
+  const std::function<const json*(const std::string&)>& animationState;
+  std::vector<std::function<bool(std::string*)>>& deferred;
+};
+
+bool readEnabled(Props& p) {
+  bool en = true;
+  p.boolean("enabled", en);
+  return en;
+}
+
+void readLayer(Props& p, DrawLayer& layer) {
+  std::string name;
+  p.string("layer", name);
+  if (!name.empty() && !drawLayerFromName(name, &layer))
+    p.fail("layer", "unknown draw layer '" + name + "'");
+}
+
+void read(Build& b, Sprite& s) {
+  b.p.picture(b.w, "picture", s.picture);
+  b.p.color("color", s.color);
+  readLayer(b.p, s.layer);
+  b.p.integer("order", s.order);
+  s.setEnabled(readEnabled(b.p));
+}
+
+void read(Build& b, BoxCollider& c) {
+  if (auto* sp = b.o.get<Sprite>(); sp && sp->picture)
+    c.size = {sp->picture->width(), sp->picture->height()};
+  b.p.vec2("size", c.size);
+  b.p.vec2("offset", c.offset);
+  c.setEnabled(readEnabled(b.p));
+}
+
+// One channel of a state; false (and the loader's error) when it is malformed.
+bool readChannel(Props& p, const std::string& state, const json& c, AnimationChannel* ch) {
+  if (!c.is_object() || !c.contains("kind") || !c["kind"].is_string() ||
+      !animationKindFromName(c["kind"].get<std::string>(), &ch->kind)) {
+    p.fail("states",
+           "a channel of '" + state + "' needs a kind: pulse, bob, sway, wiggle or flicker");
+    return false;
+  }
+  for (auto [k, v] : {std::pair{"amplitude", &ch->amplitude}, std::pair{"period", &ch->period},
+                      std::pair{"phase", &ch->phase}}) {
+    auto it = c.find(k);
+    if (it == c.end()) continue;
+    if (!it->is_number()) {
+      p.fail("states",
+             "the " + std::string(k) + " of a channel of '" + state + "' must be a number");
+      return false;
+    }
+    *v = it->get<float>();
+  }
+  return true;
+}
+
+// A state is named (its channels come from scenes/animations.json) or given whole as
+// {name, channels}. False when the states can't go on being read.
+bool readState(Build& b, const json& e, AnimationState* state) {
+  const json* def = nullptr;
+  if (e.is_string()) {
+    state->name = e.get<std::string>();
+    def = b.animationState(state->name);
+    if (!def) {
+      b.p.fail("states",
+               "unknown animation state '" + state->name + "' (not in scenes/animations.json)");
+      return false;
+    }
+  } else if (e.is_object() && e.contains("name") && e["name"].is_string()) {
+    state->name = e["name"].get<std::string>();
+    def = &e["channels"];
+  } else {
+    b.p.fail("states", "expected a state name or {name, channels}");
+    return false;
+  }
+  if (!def->is_array()) {
+    b.p.fail("states", "channels of '" + state->name + "' must be a list");
+    return false;
+  }
+  for (auto& c : *def) {
+    AnimationChannel ch;
+    if (!readChannel(b.p, state->name, c, &ch)) break;
+    state->channels.push_back(ch);
+  }
+  return true;
+}
+
+void read(Build& b, AttentionAnimation& a) {
+  if (auto* st = b.p.get("states")) {
+    if (!st->is_array()) {
+      b.p.fail("states", "expected a list of state names or states");
+    } else {
+      for (auto& e : *st) {
+        AnimationState state;
+        if (!readState(b, e, &state)) break;
+        a.states.push_back(std::move(state));
+      }
+    }
+  }
+  std::string initial;
+  b.p.string("state", initial);
+  a.setEnabled(readEnabled(b.p));
+  if (initial.empty()) return;
+  bool found = false;
+  for (auto& s : a.states) found |= s.name == initial;
+  if (!found)
+    b.p.fail("state", "no state '" + initial + "' among its states");
+  else
+    a.play(initial);
+}
+
+void read(Build& b, ParticleEffect& e) {
+  Props& p = b.p;
+  p.picture(b.w, "picture", e.picture);
+  p.number("rate", e.rate);
+  p.integer("burst", e.burst);
+  p.number("duration", e.duration);
+  p.boolean("looping", e.looping);
+  p.number("lifetime", e.lifetime);
+  p.number("speed", e.speed);
+  p.number("speedJitter", e.speedJitter);
+  p.number("direction", e.direction);
+  p.number("spread", e.spread);
+  p.number("gravity", e.gravity);
+  p.vec2("area", e.area);
+  p.number("sizeStart", e.sizeStart);
+  p.number("sizeEnd", e.sizeEnd);
+  p.color("colorStart", e.colorStart);
+  p.color("colorEnd", e.colorEnd);
+  p.number("spin", e.spin);
+  p.boolean("playOnAwake", e.playOnAwake);
+  int seed = 1;
+  p.integer("seed", seed);
+  e.seed = static_cast<unsigned>(seed);
+  p.integer("order", e.drawOrder);
+  readLayer(p, e.layer);
+}
+
+void read(Build& b, AudioSource& a) {
+  b.p.clip(b.w, "clip", a.clip);
+  float vol = 1;
+  b.p.number("volume", vol);
+  a.setVolumeSilently(vol);
+  b.p.boolean("loop", a.loop);
+  b.p.boolean("playOnAwake", a.playOnAwake);
+  a.setEnabledSilently(readEnabled(b.p));
+}
+
+void read(Build& b, UIImage& im) {
+  Props& p = b.p;
+  p.picture(b.w, "picture", im.picture);
+  if (im.picture) im.rect.size = {im.picture->width(), im.picture->height()};
+  p.vec2("size", im.rect.size);
+  p.color("color", im.color);
+  std::string fill = "none";
+  p.string("fill", fill);
+  if (fill == "horizontal")
+    im.fill = UIImage::Fill::Horizontal;
+  else if (fill == "radial")
+    im.fill = UIImage::Fill::Radial;
+  else if (fill != "none")
+    p.fail("fill", "expected none, horizontal or radial");
+  float amount = 1;
+  p.number("fillAmount", amount);
+  im.setFillAmount(amount);
+  p.boolean("fillFromRight", im.fillFromRight);
+  p.boolean("raycastTarget", im.raycastTarget);
+}
+
+void read(Build& b, UIText& t) {
+  Props& p = b.p;
+  p.string("text", t.text);
+  p.color("color", t.color);
+  p.number("fontSize", t.fontSize);
+  p.boolean("bold", t.bold);
+  std::string align = "center";
+  p.string("align", align);
+  if (align == "left")
+    t.align = UIText::Align::Left;
+  else if (align == "right")
+    t.align = UIText::Align::Right;
+  else if (align != "center")
+    p.fail("align", "expected left, center or right");
+  t.rect.size = {4, t.fontSize * 1.4f};
+  p.vec2("size", t.rect.size);
+}
+
+void read(Build& b, UIButton& button) {
+  if (auto* im = b.o.get<UIImage>())
+    button.rect = im->rect;
+  else if (auto* sp = b.o.get<Sprite>(); sp && sp->picture)
+    button.rect.size = {sp->picture->width(), sp->picture->height()};
+  b.p.vec2("size", button.rect.size);
+  b.p.boolean("interactable", button.interactable);
+}
+
+void read(Build& b, ScrollBar& s) {
+  b.p.vec2("size", s.rect.size);
+  b.p.number("handleSize", s.handleSize);
+  float v = 0;
+  b.p.number("value", v);
+  s.setValue(v);
+}
+
+// Its content and bar are named objects that may come later in the file: they are found once
+// every object is built.
+void read(Build& b, ScrollArea& a) {
+  b.p.vec2("size", a.rect.size);
+  b.p.number("contentWidth", a.contentWidth);
+  b.p.boolean("horizontal", a.horizontal);
+  std::string content, bar;
+  b.p.string("content", content);
+  b.p.string("scrollbar", bar);
+  b.deferred.push_back([w = &b.w, ap = &a, content, bar, file = b.file,
+                        objName = b.o.name](std::string* err) {
+    if (!content.empty()) {
+      ap->content = w->find(content);
+      if (!ap->content) {
+        *err = where(file, objName, "scrollarea.content") + ": no object named '" + content + "'";
+        return false;
+      }
+    }
+    if (!bar.empty()) {
+      GameObject* o = w->find(bar);
+      ap->scrollBar = o ? o->get<ScrollBar>() : nullptr;
+      if (!ap->scrollBar) {
+        *err = where(file, objName, "scrollarea.scrollbar") + ": no scroll bar named '" + bar + "'";
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+// Every engine component kind with its key in scene files and its builder, in the order the
+// kinds are listed: an object's components are built in that order, not the file's, so a
+// collider or a button sizes itself from the sprite or image before it.
+struct KindBuilder {
+  const char* key;
+  void (*build)(Build&);
+};
+constexpr KindBuilder kBuilders[] = {
+#define X(id, key) {key, [](Build& b) { read(b, b.o.add<id>()); }},
+    TADKA_ENGINE_COMPONENT_KINDS(X)
+#undef X
+};
+
+const KindBuilder* builderFor(std::string_view key) {
+  for (const KindBuilder& k : kBuilders)
+    if (key == k.key) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
 bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::string& file,
                                   std::string* error) {
-  World& w = world_;
   static const std::set<std::string> objectKeys = {"name",     "active",      "keep",
                                                    "position", "rotation",    "scale",
                                                    "children", "controllers", kFileKey};
-  // Built in a fixed order, not the file's: a collider or a button sizes itself from the
-  // sprite or image before it.
-  static const char* const kOrder[] = {"sprite",    "collider",  "animation", "particles",
-                                       "audio",     "image",     "text",      "button",
-                                       "scrollbar", "scrollarea"};
   for (auto& [key, entry] : j.items()) {
-    if (objectKeys.count(key) ||
-        std::find(std::begin(kOrder), std::end(kOrder), key) != std::end(kOrder))
-      continue;
+    if (objectKeys.count(key) || builderFor(key)) continue;
     *error = where(file, o.name, key) + ": unknown component '" + key + "'";
     return false;
   }
-  for (const std::string key : kOrder) {
+  const std::function<const json*(const std::string&)> states = [this](const std::string& n) {
+    return animationState(n);
+  };
+  for (const KindBuilder& kind : kBuilders) {
+    const std::string key = kind.key;
     auto found = j.find(key);
     if (found == j.end()) continue;
     const json& entry = *found;
@@ -552,217 +812,8 @@ bool SceneLoader::buildComponents(const json& j, GameObject& o, const std::strin
         return false;
       }
       Props p(val, file, o.name, several ? key + "[" + std::to_string(n) + "]" : key, error);
-      if (key == "sprite") {
-        auto& s = o.add<Sprite>();
-        p.picture(w, "picture", s.picture);
-        p.color("color", s.color);
-        std::string layer;
-        p.string("layer", layer);
-        if (!layer.empty() && !drawLayerFromName(layer, &s.layer))
-          p.fail("layer", "unknown draw layer '" + layer + "'");
-        p.integer("order", s.order);
-        bool en = true;
-        p.boolean("enabled", en);
-        s.setEnabled(en);
-      } else if (key == "collider") {
-        auto& c = o.add<BoxCollider>();
-        if (auto* sp = o.get<Sprite>(); sp && sp->picture)
-          c.size = {sp->picture->width(), sp->picture->height()};
-        p.vec2("size", c.size);
-        p.vec2("offset", c.offset);
-        bool en = true;
-        p.boolean("enabled", en);
-        c.setEnabled(en);
-      } else if (key == "animation") {
-        auto& a = o.add<AttentionAnimation>();
-        if (auto* st = p.get("states")) {
-          if (!st->is_array()) {
-            p.fail("states", "expected a list of state names or states");
-          } else {
-            for (auto& e : *st) {
-              AnimationState state;
-              const json* def = nullptr;
-              if (e.is_string()) {
-                state.name = e.get<std::string>();
-                def = animationState(state.name);
-                if (!def) {
-                  p.fail("states", "unknown animation state '" + state.name +
-                                       "' (not in scenes/animations.json)");
-                  break;
-                }
-              } else if (e.is_object() && e.contains("name") && e["name"].is_string()) {
-                state.name = e["name"].get<std::string>();
-                def = &e["channels"];
-              } else {
-                p.fail("states", "expected a state name or {name, channels}");
-                break;
-              }
-              if (!def->is_array()) {
-                p.fail("states", "channels of '" + state.name + "' must be a list");
-                break;
-              }
-              for (auto& c : *def) {
-                AnimationChannel ch;
-                if (!c.is_object() || !c.contains("kind") || !c["kind"].is_string() ||
-                    !animationKindFromName(c["kind"].get<std::string>(), &ch.kind)) {
-                  p.fail("states", "a channel of '" + state.name +
-                                       "' needs a kind: pulse, bob, sway, wiggle or flicker");
-                  break;
-                }
-                bool numbers = true;
-                for (auto [k, v] :
-                     {std::pair{"amplitude", &ch.amplitude}, std::pair{"period", &ch.period},
-                      std::pair{"phase", &ch.phase}}) {
-                  auto it = c.find(k);
-                  if (it == c.end()) continue;
-                  if (!it->is_number()) {
-                    p.fail("states", "the " + std::string(k) + " of a channel of '" + state.name +
-                                         "' must be a number");
-                    numbers = false;
-                    break;
-                  }
-                  *v = it->get<float>();
-                }
-                if (!numbers) break;
-                state.channels.push_back(ch);
-              }
-              a.states.push_back(std::move(state));
-            }
-          }
-        }
-        std::string initial;
-        p.string("state", initial);
-        bool en = true;
-        p.boolean("enabled", en);
-        a.setEnabled(en);
-        if (!initial.empty()) {
-          bool found = false;
-          for (auto& s : a.states) found |= s.name == initial;
-          if (!found)
-            p.fail("state", "no state '" + initial + "' among its states");
-          else
-            a.play(initial);
-        }
-      } else if (key == "particles") {
-        auto& e = o.add<ParticleEffect>();
-        p.picture(w, "picture", e.picture);
-        p.number("rate", e.rate);
-        p.integer("burst", e.burst);
-        p.number("duration", e.duration);
-        p.boolean("looping", e.looping);
-        p.number("lifetime", e.lifetime);
-        p.number("speed", e.speed);
-        p.number("speedJitter", e.speedJitter);
-        p.number("direction", e.direction);
-        p.number("spread", e.spread);
-        p.number("gravity", e.gravity);
-        p.vec2("area", e.area);
-        p.number("sizeStart", e.sizeStart);
-        p.number("sizeEnd", e.sizeEnd);
-        p.color("colorStart", e.colorStart);
-        p.color("colorEnd", e.colorEnd);
-        p.number("spin", e.spin);
-        p.boolean("playOnAwake", e.playOnAwake);
-        int seed = 1;
-        p.integer("seed", seed);
-        e.seed = static_cast<unsigned>(seed);
-        p.integer("order", e.drawOrder);
-        std::string layer;
-        p.string("layer", layer);
-        if (!layer.empty() && !drawLayerFromName(layer, &e.layer))
-          p.fail("layer", "unknown draw layer '" + layer + "'");
-      } else if (key == "audio") {
-        auto& a = o.add<AudioSource>();
-        p.clip(w, "clip", a.clip);
-        float vol = 1;
-        p.number("volume", vol);
-        a.setVolumeSilently(vol);
-        p.boolean("loop", a.loop);
-        p.boolean("playOnAwake", a.playOnAwake);
-        bool en = true;
-        p.boolean("enabled", en);
-        a.setEnabledSilently(en);
-      } else if (key == "image") {
-        auto& im = o.add<UIImage>();
-        p.picture(w, "picture", im.picture);
-        if (im.picture) im.rect.size = {im.picture->width(), im.picture->height()};
-        p.vec2("size", im.rect.size);
-        p.color("color", im.color);
-        std::string fill = "none";
-        p.string("fill", fill);
-        if (fill == "horizontal")
-          im.fill = UIImage::Fill::Horizontal;
-        else if (fill == "radial")
-          im.fill = UIImage::Fill::Radial;
-        else if (fill != "none")
-          p.fail("fill", "expected none, horizontal or radial");
-        float amount = 1;
-        p.number("fillAmount", amount);
-        im.setFillAmount(amount);
-        p.boolean("fillFromRight", im.fillFromRight);
-        p.boolean("raycastTarget", im.raycastTarget);
-      } else if (key == "text") {
-        auto& t = o.add<UIText>();
-        p.string("text", t.text);
-        p.color("color", t.color);
-        p.number("fontSize", t.fontSize);
-        p.boolean("bold", t.bold);
-        std::string align = "center";
-        p.string("align", align);
-        if (align == "left")
-          t.align = UIText::Align::Left;
-        else if (align == "right")
-          t.align = UIText::Align::Right;
-        else if (align != "center")
-          p.fail("align", "expected left, center or right");
-        t.rect.size = {4, t.fontSize * 1.4f};
-        p.vec2("size", t.rect.size);
-      } else if (key == "button") {
-        auto& b = o.add<UIButton>();
-        if (auto* im = o.get<UIImage>())
-          b.rect = im->rect;
-        else if (auto* sp = o.get<Sprite>(); sp && sp->picture)
-          b.rect.size = {sp->picture->width(), sp->picture->height()};
-        p.vec2("size", b.rect.size);
-        p.boolean("interactable", b.interactable);
-      } else if (key == "scrollbar") {
-        auto& s = o.add<ScrollBar>();
-        p.vec2("size", s.rect.size);
-        p.number("handleSize", s.handleSize);
-        float v = 0;
-        p.number("value", v);
-        s.setValue(v);
-      } else if (key == "scrollarea") {
-        auto& a = o.add<ScrollArea>();
-        p.vec2("size", a.rect.size);
-        p.number("contentWidth", a.contentWidth);
-        p.boolean("horizontal", a.horizontal);
-        std::string content, bar;
-        p.string("content", content);
-        p.string("scrollbar", bar);
-        ScrollArea* ap = &a;
-        std::string objName = o.name;
-        deferred_.push_back([this, ap, content, bar, file, objName](std::string* err) {
-          if (!content.empty()) {
-            ap->content = world_.find(content);
-            if (!ap->content) {
-              *err = where(file, objName, "scrollarea.content") + ": no object named '" + content +
-                     "'";
-              return false;
-            }
-          }
-          if (!bar.empty()) {
-            GameObject* b = world_.find(bar);
-            ap->scrollBar = b ? b->get<ScrollBar>() : nullptr;
-            if (!ap->scrollBar) {
-              *err = where(file, objName, "scrollarea.scrollbar") + ": no scroll bar named '" +
-                     bar + "'";
-              return false;
-            }
-          }
-          return true;
-        });
-      }
+      Build b{world_, o, p, file, states, deferred_};
+      kind.build(b);
       p.finish();
       if (!p.ok()) return false;
     }
@@ -789,6 +840,19 @@ bool SceneLoader::buildObject(const json& j, GameObject* parent, std::string* er
   }
   GameObject& o = world_.create(nameIt->get<std::string>(), parent);
   objects_.push_back(&o);
+  if (!readPlacement(j, o, file, error) || !buildComponents(j, o, file, error)) return false;
+  if (auto it = j.find("controllers"); it != j.end() && !buildControllers(*it, o, file, error))
+    return false;
+  if (auto it = j.find("children"); it != j.end()) {
+    for (auto& ch : *it)
+      if (!buildObject(ch, &o, error)) return false;
+  }
+  return true;
+}
+
+// Position, rotation, scale and the active and keep flags.
+bool SceneLoader::readPlacement(const json& j, GameObject& o, const std::string& file,
+                                std::string* error) {
   Vec3 v;
   if (auto it = j.find("position"); it != j.end()) {
     if (!readVec(*it, &v) || it->is_number()) {
@@ -829,45 +893,44 @@ bool SceneLoader::buildObject(const json& j, GameObject* parent, std::string* er
     }
     o.setKeepAcrossLoads(it->get<bool>());
   }
-  if (!buildComponents(j, o, file, error)) return false;
-  if (auto it = j.find("controllers"); it != j.end()) {
-    if (!it->is_array()) {
-      *error = where(file, o.name, "controllers") + ": expected a list";
+  return true;
+}
+
+// The controllers the object carries, each made by its class; their fields bind later.
+bool SceneLoader::buildControllers(const json& list, GameObject& o, const std::string& file,
+                                   std::string* error) {
+  if (!list.is_array()) {
+    *error = where(file, o.name, "controllers") + ": expected a list";
+    return false;
+  }
+  for (auto& c : list) {
+    if (!c.is_object() || !c.contains("class") || !c["class"].is_string()) {
+      *error = where(file, o.name, "controllers") + ": each controller needs a \"class\"";
       return false;
     }
-    for (auto& c : *it) {
-      if (!c.is_object() || !c.contains("class") || !c["class"].is_string()) {
-        *error = where(file, o.name, "controllers") + ": each controller needs a \"class\"";
-        return false;
-      }
-      std::string cls = c["class"].get<std::string>();
-      auto ctl = world_.controllers.make(cls);
-      if (!ctl) {
-        *error = where(file, o.name, "") + ": unknown controller '" + cls + "'";
-        return false;
-      }
-      for (auto& [k, val] : c.items())
-        if (k != "class" && k != "fields" && k != "enabled") {
-          *error = where(file, o.name, k) + ": unknown key of controller '" + cls + "'";
-          return false;
-        }
-      Controller* raw = ctl.get();
-      if (c.contains("enabled") && c["enabled"].is_boolean())
-        raw->setEnabled(c["enabled"].get<bool>());
-      o.attach(std::move(ctl));
-      built_.push_back(raw);
-      static const json empty = json::object();
-      const json* fields = c.contains("fields") ? &c["fields"] : &empty;
-      if (!fields->is_object()) {
-        *error = where(file, o.name, "fields") + ": expected an object";
-        return false;
-      }
-      pending_.push_back({raw, fields, o.name, file});
+    std::string cls = c["class"].get<std::string>();
+    auto ctl = world_.controllers.make(cls);
+    if (!ctl) {
+      *error = where(file, o.name, "") + ": unknown controller '" + cls + "'";
+      return false;
     }
-  }
-  if (auto it = j.find("children"); it != j.end()) {
-    for (auto& ch : *it)
-      if (!buildObject(ch, &o, error)) return false;
+    for (auto& [k, val] : c.items())
+      if (k != "class" && k != "fields" && k != "enabled") {
+        *error = where(file, o.name, k) + ": unknown key of controller '" + cls + "'";
+        return false;
+      }
+    Controller* raw = ctl.get();
+    if (c.contains("enabled") && c["enabled"].is_boolean())
+      raw->setEnabled(c["enabled"].get<bool>());
+    o.attach(std::move(ctl));
+    built_.push_back(raw);
+    static const json empty = json::object();
+    const json* fields = c.contains("fields") ? &c["fields"] : &empty;
+    if (!fields->is_object()) {
+      *error = where(file, o.name, "fields") + ": expected an object";
+      return false;
+    }
+    pending_.push_back({raw, fields, o.name, file});
   }
   return true;
 }

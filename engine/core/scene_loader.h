@@ -2,6 +2,7 @@
 // controller fields by name) and names file, object and field in every error.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ class SceneLoader {
   bool buildObject(const nlohmann::json& j, GameObject* parent, std::string* error);
   bool buildComponents(const nlohmann::json& j, GameObject& o, const std::string& file,
                        std::string* error);
+  bool readPlacement(const nlohmann::json& j, GameObject& o, const std::string& file,
+                     std::string* error);
+  bool buildControllers(const nlohmann::json& list, GameObject& o, const std::string& file,
+                        std::string* error);
   bool bind(const Pending& p, std::string* error);
   const nlohmann::json* animationState(const std::string& name);
 

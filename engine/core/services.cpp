@@ -184,10 +184,16 @@ int Platform::randomRange(int minInclusive, int maxExclusive) {
   return d(rng_);
 }
 
+// A continuous draw would never land exactly on max (nor, in practice, on min). Steps of
+// 1/65536 of the range are finer than anything the game places, and leave both ends as likely
+// as any other value.
 float Platform::randomRange(float min, float max) {
   if (max <= min) return min;
-  std::uniform_real_distribution<float> d(min, max);
-  return d(rng_);
+  std::uniform_int_distribution<std::uint32_t> d(0, kRandomSteps);
+  const std::uint32_t k = d(rng_);
+  if (k == kRandomSteps) return max;
+  const double t = static_cast<double>(k) / kRandomSteps;
+  return static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - min) * t);
 }
 
 }  // namespace eng

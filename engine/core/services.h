@@ -81,8 +81,10 @@ class Platform {
   void seed(std::uint32_t s) { rng_.seed(s); }
   // A whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.
   int randomRange(int minInclusive, int maxExclusive);
-  // A float in [min, max].
+  // A float in [min, max], both ends included: one of kRandomSteps + 1 evenly spaced values
+  // from min to max, all equally likely. min when the range is empty.
   float randomRange(float min, float max);
+  static constexpr std::uint32_t kRandomSteps = 1u << 16;
 
  private:
   Log& log_;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -50,7 +51,25 @@ class DrawBuilder {
     float alpha;
   };
   std::vector<Item> items_;
-  std::vector<std::pair<const GameObject*, Affine>> drawMatrices_;
+  using Pose = std::pair<Affine, float>;               // draw matrix and alpha
+  std::unordered_map<const GameObject*, Pose> poses_;  // this build's, filled as needed
+  // What every step of one build draws for and into.
+  struct Frame {
+    const World& world;
+    DrawList& out;
+    int ow, oh;  // output pixels
+    float ppu;   // pixels per world unit
+  };
+  Pose drawMatrix(const GameObject* o);
+  void collectItems(const World& world);
+  void drawSprite(const Frame& f, const Item& it, const Sprite& s);
+  void drawParticles(const Frame& f, const Item& it, const ParticleEffect& p);
+  void drawImage(const Frame& f, const GameObject& o, const UIImage& im);
+  void radialFill(const Frame& f, const Affine& m, TextureId tex, const UIImage& im, Color col);
+  void drawScrollBar(const Frame& f, const GameObject& o, const ScrollBar& sb);
+  void drawText(const Frame& f, const GameObject& o, const UIText& t);
+  void drawOverlays(const Frame& f);
+  void releaseStaleTexts();
 };
 
 }  // namespace eng

@@ -258,6 +258,33 @@ TEST_F(ServicesTest, RandomNumbersStayInTheirRangeAndRepeatForASeed) {
   EXPECT_EQ(platform.randomRange(2.0f, 2.0f), 2.0f);
 }
 
+// Many seeded draws reach both ends of every range: an int's min and max - 1 (a cheer from the
+// first clip to the last), a float's min and max themselves (where a bought item may land).
+TEST_F(ServicesTest, RandomRangesReachBothOfTheirEnds) {
+  platform.seed(7);
+  const std::pair<int, int> ints[] = {{0, 5}, {-3, 2}, {7, 9}, {0, 31}};
+  for (auto [lo, hi] : ints) {
+    std::set<int> seen;
+    for (int i = 0; i < 20000; ++i) seen.insert(platform.randomRange(lo, hi));
+    EXPECT_EQ(*seen.begin(), lo) << lo << ".." << hi;
+    EXPECT_EQ(*seen.rbegin(), hi - 1) << lo << ".." << hi;
+    EXPECT_EQ(seen.size(), static_cast<size_t>(hi - lo)) << lo << ".." << hi;
+  }
+  const std::pair<float, float> floats[] = {{0.5f, 0.75f}, {-1.25f, 0.4f}, {-3.1f, -2.9f}};
+  for (auto [lo, hi] : floats) {
+    int atLo = 0, atHi = 0;
+    for (int i = 0; i < 2000000; ++i) {
+      const float f = platform.randomRange(lo, hi);
+      ASSERT_GE(f, lo);
+      ASSERT_LE(f, hi);
+      atLo += f == lo;
+      atHi += f == hi;
+    }
+    EXPECT_GT(atLo, 0) << lo << ".." << hi;
+    EXPECT_GT(atHi, 0) << lo << ".." << hi;
+  }
+}
+
 // ---- log and trace ----
 
 TEST_F(ServicesTest, LogLinesCarryTheirLevelAndEchoWhenAsked) {

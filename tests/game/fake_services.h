@@ -69,4 +69,16 @@ class FakeAnalytics final : public game::AnalyticsService, public FakeService {
   std::vector<std::string> events;
 };
 
+// The remote ad switches, each set by the test (all on unless it says otherwise).
+class FakeSwitches final : public game::AdSwitches, public FakeService {
+ public:
+  void attach(eng::World& world) override { registerIn(world, this); }
+  bool ReturnBannerState() const override { return banner; }
+  bool ReturnBannerB2State() const override { return bannerB2; }
+  bool ReturnCustomBannerState() const override { return mrec; }
+  bool ReturnInterstitialState() const override { return interstitial; }
+  bool ReturnAppOpenState() const override { return appOpen; }
+  bool banner = true, bannerB2 = true, mrec = true, interstitial = true, appOpen = true;
+};
+
 }  // namespace gametest

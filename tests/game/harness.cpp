@@ -75,7 +75,15 @@ Outcome play(const Scenario& s) {
   o.seconds = s.seconds;
   o.offline = s.offline;
   o.noServices = s.noServices;
+  o.adLoadSeconds = s.adLoadSeconds;
+  o.adShowSeconds = s.adShowSeconds;
+  o.adFill = s.adFill;
   o.assets = s.assets.empty() ? buildAssets() : s.assets;
+  o.sdkInitDelay = s.sdkInitDelay;
+  if (!s.remoteConfig.empty()) {
+    o.remoteConfig = (dir / "remote-config.json").string();
+    std::ofstream(o.remoteConfig) << s.remoteConfig;
+  }
   o.prefs = (dir / "prefs.json").string();
   {
     std::ofstream p(o.prefs);
@@ -88,6 +96,7 @@ Outcome play(const Scenario& s) {
     f << s.script;
   }
   Outcome r;
+  r.dir = dir.string();
   std::ostringstream out, err;
   // The fakes alive in the test take their places in the run's world before its first scene.
   auto install = [&s](eng::World& w) {

@@ -104,6 +104,7 @@ TEST(MainMenu, PlayCanBePressedOnceAndLeadsToTheSelection) {
   gametest::FakeAnalytics analytics;
   Scenario s;
   s.start = kMenu;
+  s.noServices = true;  // no app-open ad over the menu at 5 s
   s.prefs = {{"Consent", 1}};
   s.script = "wait 5.5\ntap PlayButton\ndump PlayButton\ndump PrivacyButton\nwait 5\n";
   Outcome r = gametest::play(s);
@@ -155,6 +156,7 @@ TEST(MainMenu, EachVisitReplacesTheMusicInsteadOfAddingOne) {
   MusicCount count;
   Scenario s;
   s.start = kMenu;
+  s.noServices = true;  // no app-open ad over the menu at 5 s
   s.prefs = {{"Consent", 1}};
   s.install = count.hook();
   s.script =

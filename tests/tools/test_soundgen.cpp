@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -45,16 +47,13 @@ const Expected kExpected[] = {
     {"turmeric", Kind::OneShot, 0.45, 0.8},
 };
 
-// Rendering takes a moment, so all tests share one render.
-const std::vector<Clip>& rendered() {
-  static const std::vector<Clip> clips = renderClips();
-  return clips;
-}
-
+// Rendering takes a moment, and ctest runs every test in a process of its own: a clip is
+// rendered when a test first asks for it, once per process, so each test renders only its own.
 const Clip* findClip(const std::string& name) {
-  for (const Clip& c : rendered())
-    if (c.name == name) return &c;
-  return nullptr;
+  static std::map<std::string, std::optional<Clip>> cache;
+  auto it = cache.find(name);
+  if (it == cache.end()) it = cache.emplace(name, renderClip(name)).first;
+  return it->second ? &*it->second : nullptr;
 }
 
 std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -163,19 +162,25 @@ INSTANTIATE_TEST_SUITE_P(Sounds, EveryClip, ::testing::ValuesIn(kExpected),
 TEST(SoundSet, HoldsOnlyKnownClipsEachOnce) {
   std::set<std::string> known, seen;
   for (const Expected& e : kExpected) known.insert(e.name);
-  for (const Clip& c : rendered()) {
-    EXPECT_TRUE(known.count(c.name)) << c.name << " is made but the game never plays it";
-    EXPECT_TRUE(seen.insert(c.name).second) << c.name << " is made twice";
+  for (const std::string& name : clipNames()) {
+    EXPECT_TRUE(known.count(name)) << name << " is made but the game never plays it";
+    EXPECT_TRUE(seen.insert(name).second) << name << " is made twice";
   }
 }
 
+// What soundgen writes (every clip in one go) is what each clip is alone, name for name.
 TEST(SoundSet, RendersTheSameSamplesEveryTime) {
-  const std::vector<Clip> again = renderClips();
-  ASSERT_EQ(again.size(), rendered().size());
-  for (std::size_t i = 0; i < again.size(); ++i) {
-    EXPECT_EQ(again[i].name, rendered()[i].name);
-    EXPECT_TRUE(again[i].samples == rendered()[i].samples) << again[i].name << " changed";
+  const std::vector<Clip> all = renderClips();
+  const std::vector<std::string> names = clipNames();
+  ASSERT_EQ(all.size(), names.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(all[i].name, names[i]);
+    const Clip* alone = findClip(names[i]);
+    ASSERT_NE(alone, nullptr) << names[i];
+    EXPECT_EQ(all[i].loop, alone->loop) << names[i];
+    EXPECT_TRUE(all[i].samples == alone->samples) << names[i] << " changed";
   }
+  EXPECT_EQ(findClip("noSuchClip"), nullptr);
 }
 
 // The cheers are picked at random, so each must be a tune of its own, not a copy.

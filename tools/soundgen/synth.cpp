@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -846,41 +848,65 @@ Buf menuMusic() {
 
 }  // namespace
 
+namespace {
+// Every clip of the game and how it is made. Each recipe seeds its own noise, so a clip comes
+// out the same whether it is rendered alone or with the others.
+struct Recipe {
+  const char* name;
+  Clip (*make)();
+};
+const Recipe kRecipes[] = {
+    {"buttonClick", [] { return oneShot("buttonClick", buttonClick(), 0.001); }},
+    {"cheer1", [] { return oneShot("cheer1", cheer1(), 0.002, 0.15); }},
+    {"cheer2", [] { return oneShot("cheer2", cheer2(), 0.002, 0.15); }},
+    {"cheer3", [] { return oneShot("cheer3", cheer3(), 0.002, 0.15); }},
+    {"cheer4", [] { return oneShot("cheer4", cheer4(), 0.002, 0.15); }},
+    {"cheer5", [] { return oneShot("cheer5", cheer5(), 0.002, 0.15); }},
+    {"menuMusic", [] { return loop("menuMusic", menuMusic()); }},
+    {"pick", [] { return oneShot("pick", pick()); }},
+    {"drop", [] { return oneShot("drop", drop()); }},
+    {"snap", [] { return oneShot("snap", snap(), 0.001); }},
+    {"whoosh", [] { return oneShot("whoosh", whoosh()); }},
+    {"complete", [] { return oneShot("complete", complete(), 0.002, 0.08); }},
+    {"end", [] { return oneShot("end", endFanfare(), 0.002, 0.15); }},
+    {"cutting", [] { return oneShot("cutting", cutting(), 0.001); }},
+    {"waterPour", [] { return oneShot("waterPour", waterPour(), 0.005, 0.05); }},
+    {"ricePour", [] { return oneShot("ricePour", ricePour(), 0.005, 0.05); }},
+    {"lentils", [] { return oneShot("lentils", lentils(), 0.005, 0.05); }},
+    {"vegetables", [] { return oneShot("vegetables", vegetables(), 0.002, 0.04); }},
+    {"pepper", [] { return oneShot("pepper", pepper(), 0.005, 0.04); }},
+    {"shaker", [] { return oneShot("shaker", shaker(), 0.005, 0.04); }},
+    {"oilPour", [] { return oneShot("oilPour", oilPour(), 0.005, 0.06); }},
+    {"turmeric", [] { return oneShot("turmeric", turmeric(), 0.005, 0.04); }},
+    {"lid", [] { return oneShot("lid", lid(), 0.001, 0.06); }},
+    {"switchClick", [] { return oneShot("switchClick", switchClick(), 0.002); }},
+    {"machineLoop", [] { return loop("machineLoop", machineLoop()); }},
+    {"fireLoop", [] { return loop("fireLoop", fireLoop()); }},
+    {"boilingLoop", [] { return loop("boilingLoop", boilingLoop()); }},
+    {"fryingLoop", [] { return loop("fryingLoop", fryingLoop()); }},
+    {"blenderLoop", [] { return loop("blenderLoop", blenderLoop()); }},
+    {"rollingLoop", [] { return loop("rollingLoop", rollingLoop()); }},
+    {"steam", [] { return oneShot("steam", steam(), 0.005, 0.08); }},
+    {"spoon", [] { return oneShot("spoon", spoon(), 0.005, 0.04); }},
+    {"plate", [] { return oneShot("plate", plate(), 0.001, 0.04); }},
+};
+}  // namespace
+
+std::vector<std::string> clipNames() {
+  std::vector<std::string> names;
+  for (const Recipe& r : kRecipes) names.emplace_back(r.name);
+  return names;
+}
+
+std::optional<Clip> renderClip(std::string_view name) {
+  for (const Recipe& r : kRecipes)
+    if (name == r.name) return r.make();
+  return std::nullopt;
+}
+
 std::vector<Clip> renderClips() {
   std::vector<Clip> clips;
-  clips.push_back(oneShot("buttonClick", buttonClick(), 0.001));
-  clips.push_back(oneShot("cheer1", cheer1(), 0.002, 0.15));
-  clips.push_back(oneShot("cheer2", cheer2(), 0.002, 0.15));
-  clips.push_back(oneShot("cheer3", cheer3(), 0.002, 0.15));
-  clips.push_back(oneShot("cheer4", cheer4(), 0.002, 0.15));
-  clips.push_back(oneShot("cheer5", cheer5(), 0.002, 0.15));
-  clips.push_back(loop("menuMusic", menuMusic()));
-  clips.push_back(oneShot("pick", pick()));
-  clips.push_back(oneShot("drop", drop()));
-  clips.push_back(oneShot("snap", snap(), 0.001));
-  clips.push_back(oneShot("whoosh", whoosh()));
-  clips.push_back(oneShot("complete", complete(), 0.002, 0.08));
-  clips.push_back(oneShot("end", endFanfare(), 0.002, 0.15));
-  clips.push_back(oneShot("cutting", cutting(), 0.001));
-  clips.push_back(oneShot("waterPour", waterPour(), 0.005, 0.05));
-  clips.push_back(oneShot("ricePour", ricePour(), 0.005, 0.05));
-  clips.push_back(oneShot("lentils", lentils(), 0.005, 0.05));
-  clips.push_back(oneShot("vegetables", vegetables(), 0.002, 0.04));
-  clips.push_back(oneShot("pepper", pepper(), 0.005, 0.04));
-  clips.push_back(oneShot("shaker", shaker(), 0.005, 0.04));
-  clips.push_back(oneShot("oilPour", oilPour(), 0.005, 0.06));
-  clips.push_back(oneShot("turmeric", turmeric(), 0.005, 0.04));
-  clips.push_back(oneShot("lid", lid(), 0.001, 0.06));
-  clips.push_back(oneShot("switchClick", switchClick(), 0.002));
-  clips.push_back(loop("machineLoop", machineLoop()));
-  clips.push_back(loop("fireLoop", fireLoop()));
-  clips.push_back(loop("boilingLoop", boilingLoop()));
-  clips.push_back(loop("fryingLoop", fryingLoop()));
-  clips.push_back(loop("blenderLoop", blenderLoop()));
-  clips.push_back(loop("rollingLoop", rollingLoop()));
-  clips.push_back(oneShot("steam", steam(), 0.005, 0.08));
-  clips.push_back(oneShot("spoon", spoon(), 0.005, 0.04));
-  clips.push_back(oneShot("plate", plate(), 0.001, 0.04));
+  for (const Recipe& r : kRecipes) clips.push_back(r.make());
   return clips;
 }
 

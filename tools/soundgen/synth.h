@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace soundgen {
@@ -20,6 +22,10 @@ struct Clip {
 
 // Renders every clip of the game; the same every time.
 std::vector<Clip> renderClips();
+// The names of those clips, in the order renderClips() makes them.
+std::vector<std::string> clipNames();
+// Renders one of them alone, the same samples as among the others; none for an unknown name.
+std::optional<Clip> renderClip(std::string_view name);
 
 // A RIFF/WAVE file: PCM, mono, 16-bit, kSampleRate.
 std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& samples);

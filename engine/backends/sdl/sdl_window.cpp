@@ -123,95 +123,105 @@ void SdlWindow::handle(const SDL_Event& e, InputState& in) {
     case SDL_WINDOWEVENT:
       if (e.window.windowID != windowId_) break;
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) in.quitRequested = true;
-      // The release may never come to an unfocused window; a held pointer would stay stuck.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        releasePointer();
-        fingers_.clear();
-        escapeHeld_ = false;
-      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) letGoOfEverything();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      releasePointer();
-      fingers_.clear();
-      escapeHeld_ = false;
+      letGoOfEverything();
       break;
-
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      float x, y;
-      windowToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y), &x, &y);
-      if (e.type == SDL_MOUSEBUTTONDOWN && owner_ == Owner::None) {
-        owner_ = Owner::Mouse;
-        queue(PointerEvent::Down, x, y);
-      } else if (e.type == SDL_MOUSEBUTTONUP && owner_ == Owner::Mouse) {
-        queue(PointerEvent::Up, x, y);
-        owner_ = Owner::None;
-      }
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+      handleMouse(e);
       break;
-    }
-    case SDL_MOUSEMOTION: {
-      if (e.motion.which == SDL_TOUCH_MOUSEID || owner_ == Owner::Finger) break;
-      float x, y;
-      windowToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), &x, &y);
-      queue(PointerEvent::Move, x, y);
-      break;
-    }
-
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: {
-      const SDL_TouchFingerEvent& f = e.tfinger;
-      if (f.touchId == SDL_MOUSE_TOUCHID) break;
-      // Touch positions are fractions of the window, so of the output too.
-      float x = f.x * static_cast<float>(renderer_->outputWidth());
-      float y = f.y * static_cast<float>(renderer_->outputHeight());
-      bool isPointer =
-          owner_ == Owner::Finger && f.touchId == ownerTouch_ && f.fingerId == ownerFinger_;
-      if (e.type == SDL_FINGERDOWN) {
-        if (owner_ == Owner::None) {
-          owner_ = Owner::Finger;
-          ownerTouch_ = f.touchId;
-          ownerFinger_ = f.fingerId;
-          forgetFinger(f.touchId, f.fingerId);
-          fingers_.emplace_back(f.touchId, f.fingerId);
-          queue(PointerEvent::Down, x, y);
-        } else if (multiTouch_) {
-          forgetFinger(f.touchId, f.fingerId);
-          fingers_.emplace_back(f.touchId, f.fingerId);
-        }
-      } else if (e.type == SDL_FINGERUP) {
-        forgetFinger(f.touchId, f.fingerId);
-        if (isPointer) {
-          queue(PointerEvent::Up, x, y);
-          owner_ = Owner::None;
-        }
-      } else if (isPointer) {
-        queue(PointerEvent::Move, x, y);
-      }
+    case SDL_FINGERMOTION:
+      handleFinger(e);
       break;
-    }
-
-    case SDL_KEYDOWN: {
-      SDL_Scancode sc = e.key.keysym.scancode;
-      bool first = e.key.repeat == 0;
-      if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) {
-        if (first) in.escapePressed = true;
-        escapeHeld_ = true;
-      } else if (first && (sc == SDL_SCANCODE_F11 ||
-                           ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) &&
-                            (e.key.keysym.mod & KMOD_ALT)))) {
-        toggleFullscreen();
-      }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handleKey(e, in);
       break;
-    }
-    case SDL_KEYUP: {
-      SDL_Scancode sc = e.key.keysym.scancode;
-      if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) escapeHeld_ = false;
-      break;
-    }
     default:
       break;
+  }
+}
+
+// The release may never come to an unfocused or backgrounded window; a held pointer (or
+// key) would stay stuck.
+void SdlWindow::letGoOfEverything() {
+  releasePointer();
+  fingers_.clear();
+  escapeHeld_ = false;
+}
+
+void SdlWindow::handleMouse(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEMOTION) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID || owner_ == Owner::Finger) return;
+    float x, y;
+    windowToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), &x, &y);
+    queue(PointerEvent::Move, x, y);
+    return;
+  }
+  if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+  float x, y;
+  windowToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y), &x, &y);
+  if (e.type == SDL_MOUSEBUTTONDOWN && owner_ == Owner::None) {
+    owner_ = Owner::Mouse;
+    queue(PointerEvent::Down, x, y);
+  } else if (e.type == SDL_MOUSEBUTTONUP && owner_ == Owner::Mouse) {
+    queue(PointerEvent::Up, x, y);
+    owner_ = Owner::None;
+  }
+}
+
+void SdlWindow::handleFinger(const SDL_Event& e) {
+  const SDL_TouchFingerEvent& f = e.tfinger;
+  if (f.touchId == SDL_MOUSE_TOUCHID) return;
+  // Touch positions are fractions of the window, so of the output too.
+  float x = f.x * static_cast<float>(renderer_->outputWidth());
+  float y = f.y * static_cast<float>(renderer_->outputHeight());
+  bool isPointer =
+      owner_ == Owner::Finger && f.touchId == ownerTouch_ && f.fingerId == ownerFinger_;
+  if (e.type == SDL_FINGERDOWN) {
+    if (owner_ == Owner::None) {
+      owner_ = Owner::Finger;
+      ownerTouch_ = f.touchId;
+      ownerFinger_ = f.fingerId;
+      forgetFinger(f.touchId, f.fingerId);
+      fingers_.emplace_back(f.touchId, f.fingerId);
+      queue(PointerEvent::Down, x, y);
+    } else if (multiTouch_) {
+      forgetFinger(f.touchId, f.fingerId);
+      fingers_.emplace_back(f.touchId, f.fingerId);
+    }
+  } else if (e.type == SDL_FINGERUP) {
+    forgetFinger(f.touchId, f.fingerId);
+    if (isPointer) {
+      queue(PointerEvent::Up, x, y);
+      owner_ = Owner::None;
+    }
+  } else if (isPointer) {
+    queue(PointerEvent::Move, x, y);
+  }
+}
+
+// Escape (or the phone's back key) is the game's back; F11 or Alt+Enter toggles fullscreen.
+void SdlWindow::handleKey(const SDL_Event& e, InputState& in) {
+  SDL_Scancode sc = e.key.keysym.scancode;
+  const bool back = sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK;
+  if (e.type == SDL_KEYUP) {
+    if (back) escapeHeld_ = false;
+    return;
+  }
+  bool first = e.key.repeat == 0;
+  if (back) {
+    if (first) in.escapePressed = true;
+    escapeHeld_ = true;
+  } else if (first && (sc == SDL_SCANCODE_F11 ||
+                       ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) &&
+                        (e.key.keysym.mod & KMOD_ALT)))) {
+    toggleFullscreen();
   }
 }
 

@@ -60,6 +60,10 @@ class SdlWindow {
 
   SdlWindow(SDL_Window* w, std::unique_ptr<SdlRenderer> r);
   void handle(const SDL_Event& e, InputState& in);
+  void handleMouse(const SDL_Event& e);
+  void handleFinger(const SDL_Event& e);
+  void handleKey(const SDL_Event& e, InputState& in);
+  void letGoOfEverything();
   void queue(PointerEvent::Kind kind, float x, float y);
   void releasePointer();
   void forgetFinger(std::int64_t touch, std::int64_t finger);

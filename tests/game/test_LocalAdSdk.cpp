@@ -1,0 +1,247 @@
+// The game's own ad SDK on a bare world: events come in a later frame through the queue, never
+// inside the call; loads follow the fill rate; views sit at their nine positions; a full-screen
+// ad takes the pointer, refuses a second one and closes by itself or by its control.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/world.h"
+#include "game/game.h"
+#include "game/sdk/LocalAdSdk.h"
+
+namespace {
+
+using game::AdEvent;
+using game::AdFormat;
+using game::AdViewPosition;
+using game::LocalAdSdk;
+using nlohmann::json;
+
+class AdSdkTest : public testing::Test {
+ protected:
+  AdSdkTest() : sdk(LocalAdSdk::in(world)) { world.trace.open(&text); }
+  void frames(int n, const eng::InputState& in = {}) {
+    for (int i = 0; i < n; ++i) world.step(in, 1.0f / 60);
+  }
+  void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+  void initialise() {
+    sdk.initialize();
+    seconds(0.6);
+    ASSERT_TRUE(sdk.isInitialized());
+  }
+  // Records each event of a format as "event unit".
+  std::vector<std::string>& record(AdFormat f) {
+    for (int e = 0; e <= static_cast<int>(AdEvent::Reward); ++e)
+      sdk.subscribe(f, static_cast<AdEvent>(e), [this, e](const std::string& unit) {
+        heard.push_back(std::string(game::adEventName(static_cast<AdEvent>(e))) + " " + unit);
+      });
+    return heard;
+  }
+  std::vector<json> lines(const std::string& type) {
+    world.trace.flush();
+    std::vector<json> out;
+    std::istringstream in(text.str());
+    for (std::string l; std::getline(in, l);)
+      if (!l.empty() && json::parse(l)["type"] == type) out.push_back(json::parse(l));
+    return out;
+  }
+  std::ostringstream text;
+  eng::World world;
+  LocalAdSdk& sdk;
+  std::vector<std::string> heard;
+};
+
+TEST_F(AdSdkTest, InitialisesHalfASecondLaterOnlyOnceOnline) {
+  int calls = 0;
+  sdk.subscribeInitialized([&] { ++calls; });
+  world.platform.setInternetReachable(false);
+  sdk.initialize();
+  EXPECT_EQ(calls, 0) << "never inside the call";
+  seconds(3);
+  EXPECT_FALSE(sdk.isInitialized());
+  world.platform.setInternetReachable(true);
+  sdk.initialize();  // a second request while one is under way starts nothing new
+  seconds(0.6);
+  EXPECT_TRUE(sdk.isInitialized());
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(lines("ad").size(), 2u);
+}
+
+// Every format: loaded in a later frame, after the load time, with the fill rate deciding.
+struct LoadCase {
+  AdFormat format;
+  double fill;
+  const char* expected;
+};
+class LoadsByFormat : public AdSdkTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadsByFormat, DeliverTheOutcomeAfterTheLoadTimeAndNeverInsideTheCall) {
+  const LoadCase c = GetParam();
+  initialise();
+  game::serviceSettings(world).adFill = c.fill;
+  game::serviceSettings(world).adLoadSeconds = 1.0;
+  record(c.format);
+  if (game::isAdView(c.format))
+    sdk.createView(c.format, "u1", AdViewPosition::TopCenter);
+  else
+    sdk.load(c.format, "u1");
+  EXPECT_TRUE(heard.empty());
+  seconds(0.9);
+  EXPECT_TRUE(heard.empty());
+  seconds(0.2);
+  EXPECT_EQ(heard, std::vector<std::string>{std::string(c.expected) + " u1"});
+  if (!game::isAdView(c.format)) {
+    EXPECT_EQ(sdk.isReady(c.format, "u1"), c.fill > 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LoadsByFormat,
+                         testing::Values(LoadCase{AdFormat::Banner, 1, "loaded"},
+                                         LoadCase{AdFormat::Mrec, 1, "loaded"},
+                                         LoadCase{AdFormat::Interstitial, 1, "loaded"},
+                                         LoadCase{AdFormat::Rewarded, 1, "loaded"},
+                                         LoadCase{AdFormat::AppOpen, 1, "loaded"},
+                                         LoadCase{AdFormat::Banner, 0, "load_failed"},
+                                         LoadCase{AdFormat::Interstitial, 0, "load_failed"},
+                                         LoadCase{AdFormat::Rewarded, 0, "load_failed"}));
+
+TEST_F(AdSdkTest, CallsBeforeInitialisationDoNothingButAreTraced) {
+  record(AdFormat::Banner);
+  record(AdFormat::Interstitial);
+  sdk.createView(AdFormat::Banner, "b", AdViewPosition::TopLeft);
+  sdk.showView(AdFormat::Banner, "b");
+  sdk.load(AdFormat::Interstitial, "i");
+  seconds(2);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(sdk.visibleViews().empty());
+  EXPECT_FALSE(sdk.isReady(AdFormat::Interstitial, "i"));
+  EXPECT_EQ(lines("ad").size(), 4u);  // create, show, load, is_ready
+}
+
+TEST_F(AdSdkTest, AViewShowsOnceLoadedStaysHiddenWhenHiddenAndRefreshesItself) {
+  initialise();
+  record(AdFormat::Mrec);
+  sdk.createView(AdFormat::Mrec, "m", AdViewPosition::CenterRight);
+  sdk.showView(AdFormat::Mrec, "m");
+  EXPECT_TRUE(sdk.visibleViews().empty()) << "nothing to show before it has loaded";
+  seconds(0.6);
+  ASSERT_EQ(sdk.visibleViews().size(), 1u);
+  sdk.hideView(AdFormat::Mrec, "m");
+  EXPECT_TRUE(sdk.visibleViews().empty());
+  seconds(LocalAdSdk::kRefreshSeconds + 1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"loaded m", "loaded m"}));
+  sdk.stopAutoRefresh(AdFormat::Mrec, "m");
+  seconds(LocalAdSdk::kRefreshSeconds + 1);
+  EXPECT_EQ(heard.size(), 2u);
+  sdk.destroyView(AdFormat::Mrec, "m");
+  sdk.showView(AdFormat::Mrec, "m");
+  EXPECT_TRUE(sdk.visibleViews().empty());
+}
+
+// The nine positions keep each view inside the camera's 9 x 6 view, against its edge.
+struct PositionCase {
+  AdViewPosition where;
+  float cx, cy;  // banner centre
+};
+class ViewPositions : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(ViewPositions, PutTheViewAgainstItsEdges) {
+  const PositionCase c = GetParam();
+  eng::Camera cam;
+  const eng::Bounds b = LocalAdSdk::viewBox(AdFormat::Banner, c.where, cam);
+  EXPECT_FLOAT_EQ(b.center().x, c.cx);
+  EXPECT_FLOAT_EQ(b.center().y, c.cy);
+  for (AdFormat f : {AdFormat::Banner, AdFormat::Mrec}) {
+    const eng::Bounds v = LocalAdSdk::viewBox(f, c.where, cam);
+    EXPECT_GE(v.min.x, -4.5f);
+    EXPECT_LE(v.max.x, 4.5f);
+    EXPECT_GE(v.min.y, -3.0f);
+    EXPECT_LE(v.max.y, 3.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nine, ViewPositions,
+                         testing::Values(PositionCase{AdViewPosition::TopLeft, -2.9f, 2.75f},
+                                         PositionCase{AdViewPosition::TopCenter, 0, 2.75f},
+                                         PositionCase{AdViewPosition::TopRight, 2.9f, 2.75f},
+                                         PositionCase{AdViewPosition::Centered, 0, 0},
+                                         PositionCase{AdViewPosition::CenterLeft, -2.9f, 0},
+                                         PositionCase{AdViewPosition::CenterRight, 2.9f, 0},
+                                         PositionCase{AdViewPosition::BottomLeft, -2.9f, -2.75f},
+                                         PositionCase{AdViewPosition::BottomCenter, 0, -2.75f},
+                                         PositionCase{AdViewPosition::BottomRight, 2.9f, -2.75f}));
+
+TEST_F(AdSdkTest, AFullScreenAdTakesThePointerRefusesASecondAndClosesByItself) {
+  initialise();
+  record(AdFormat::Rewarded);
+  record(AdFormat::Interstitial);
+  sdk.load(AdFormat::Rewarded, "r");
+  sdk.load(AdFormat::Interstitial, "i");
+  seconds(0.6);
+  heard.clear();
+  sdk.show(AdFormat::Rewarded, "r");
+  sdk.show(AdFormat::Interstitial, "i");
+  EXPECT_TRUE(heard.empty());
+  eng::InputState press;
+  press.pointer.pressed = press.pointer.held = true;
+  frames(1, press);
+  EXPECT_FALSE(world.input.pointerHeld()) << "the game below sees no press";
+  EXPECT_TRUE(world.input.rawState().pointer.held);
+  EXPECT_EQ(heard, (std::vector<std::string>{"displayed r", "revenue_paid r", "display_failed i"}));
+  heard.clear();
+  seconds(2.1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"reward r", "hidden r"}));
+  EXPECT_FALSE(world.input.pointerBlocked);
+  EXPECT_FALSE(sdk.isReady(AdFormat::Rewarded, "r")) << "a shown ad is used up";
+  sdk.show(AdFormat::Rewarded, "r");
+  frames(1);
+  EXPECT_EQ(heard.back(), "display_failed r");
+}
+
+TEST_F(AdSdkTest, InAWindowThePlayerClosesWithTheControlOnlyAfterTheCountdown) {
+  game::serviceSettings(world).adPlayerCloses = true;
+  initialise();
+  record(AdFormat::Rewarded);
+  sdk.load(AdFormat::Rewarded, "r");
+  seconds(0.6);
+  sdk.show(AdFormat::Rewarded, "r");
+  heard.clear();
+  const eng::Vec3 close = LocalAdSdk::closeBox(world.camera).center();
+  eng::InputState tap;
+  tap.pointer.pressed = tap.pointer.held = tap.pointer.hasWorldPoint = true;
+  tap.pointer.worldX = close.x;
+  tap.pointer.worldY = close.y;
+  frames(2);
+  frames(1, tap);  // too early: the control isn't there yet
+  EXPECT_TRUE(sdk.fullScreen().has_value());
+  EXPECT_FALSE(sdk.fullScreen()->closable);
+  seconds(3);
+  ASSERT_TRUE(sdk.fullScreen().has_value()) << "nobody closed it";
+  EXPECT_TRUE(sdk.fullScreen()->closable);
+  frames(1, tap);
+  frames(1);
+  EXPECT_FALSE(sdk.fullScreen().has_value());
+  EXPECT_EQ(heard, (std::vector<std::string>{"displayed r", "revenue_paid r", "clicked r",
+                                             "reward r", "hidden r"}));
+}
+
+TEST_F(AdSdkTest, AnUnknownFormatOrAWrongKindOfCallIsOneWarningAndNothingElse) {
+  initialise();
+  const auto bogus = static_cast<AdFormat>(42);
+  sdk.load(bogus, "x");
+  EXPECT_FALSE(sdk.isReady(bogus, "x"));
+  sdk.show(bogus, "x");
+  sdk.createView(bogus, "x", AdViewPosition::TopLeft);
+  sdk.subscribe(bogus, AdEvent::Loaded, [](const std::string&) {});
+  sdk.createView(AdFormat::Interstitial, "x", AdViewPosition::TopLeft);  // not a view
+  sdk.load(AdFormat::Banner, "x");                                       // views load themselves
+  sdk.createView(AdFormat::Banner, "odd \"unit\"\n\\", static_cast<AdViewPosition>(99));
+  seconds(1);
+  size_t warnings = 0;
+  for (const json& l : lines("log")) warnings += l["level"] == "warning";
+  EXPECT_EQ(warnings, 8u);
+  EXPECT_EQ(sdk.visibleViews().size(), 0u);
+}
+
+}  // namespace
