@@ -68,8 +68,29 @@ class MuttonPaneerMaking final : public Station {
  protected:
   void describeStation(eng::Fields& f) override;
   void resetPhase() override;
+  void press() override;
+  void follow() override;
+  bool targets() override;
+  void reenableAnimations() override;
+  void afterRelease() override;
+  void switchedOn() override;
+  void switchedOff() override;
 
  private:
+  // The bottle comes 1 s after the stove is lit; it can be taken before and while it slides.
+  eng::Routine bringItem();
+  // The oil: the bottle tips over the wok, its stream fades in, the oil spreads in the wok.
+  eng::Routine pourOil();
+  eng::Routine delay1();
+  Pour vegetablePour();
+  // A spice jar (a reference of the station) tips its powder in and goes away with its lid.
+  Pour jarPour(eng::GameObject*& jar, eng::GameObject* tilt, eng::GameObject* lid,
+               eng::ParticleEffect* ps, const eng::AudioClip* sound, eng::GameObject* contents);
+  void liftLid(eng::GameObject* lid, bool& lidOff, bool& lidOn, eng::GameObject* jar);
+  eng::Routine shakeSalt();
+  void stir();
+  void finishStirring();
+
   bool useSpoon = false;
   bool lidOff = false;
   bool lidOff1 = false;
