@@ -209,7 +209,7 @@ double scriptSeconds(const std::string& name) {
 
 // A dish autoplayed from the splash to the serving table, headless with the trace on: without
 // drawing (0), and with a picture of every station and of the table (1). The counter
-// `times_real_time` is how many simulated seconds pass in one second of the machine's time.
+// `times_real_time` is how many simulated seconds pass in one second of wall-clock time.
 void dishAutoplay(benchmark::State& state, const char* script, const char* prefs) {
   const bool shots = state.range(0) == 1;
   fs::path tmp = fs::temp_directory_path() / (std::string("tadka-bench-") + script);
@@ -244,13 +244,23 @@ void dishAutoplay(benchmark::State& state, const char* script, const char* prefs
 void BM_Dish0Autoplay(benchmark::State& state) {
   dishAutoplay(state, "dish0.txt", "{\"Consent\": 1}");
 }
-BENCHMARK(BM_Dish0Autoplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Dish0Autoplay)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // Mutton paneer, its card already unlocked.
 void BM_Dish3Autoplay(benchmark::State& state) {
   dishAutoplay(state, "dish3.txt", "{\"Consent\": 1, \"Video2\": 1}");
 }
-BENCHMARK(BM_Dish3Autoplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Dish3Autoplay)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 
