@@ -57,6 +57,9 @@ void install(eng::World& world) {
   installMenus(world);
   installMarket(world);
   installPots(world);
+  installPotatoes(world);
+  installVada(world);
+  installParathas(world);
   installMutton(world);
   // Every catalogue scene is known by name; one whose file isn't there yet fails to load with
   // an error line and the game stays where it is.

@@ -354,6 +354,25 @@ Buf waterPour() {
   return tr.s;
 }
 
+// Oil is thick: a lower, smoother stream than water, with a few slow glugs from the bottle.
+Buf oilPour() {
+  Track tr(1.4);
+  Rng rng(2013);
+  Buf stream =
+      noise(rng, 1.4, false, {Biquad::makeBandpass(520.0, 0.9), Biquad::makeLowpass(1400.0)});
+  Buf flutter = wobble(rng, 1.4, false, 5.0);
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    double env = softRise(t, 0.12) * (1.0 - softRise(t - 1.05, 0.3));
+    tr.s[u] = 0.45 * env * (1.0 + 0.25 * flutter[u]) * stream[u];
+  }
+  for (double at : {0.18, 0.5, 0.83, 1.1})
+    addBubble(tr, at + rng.range(-0.03, 0.03), rng.range(180.0, 260.0), 0.7);
+  soften(tr, 5000.0);
+  return tr.s;
+}
+
 Buf ricePour() {
   Track tr(1.2);
   Rng rng(2003);
@@ -428,36 +447,6 @@ Buf pepper() {
     auto u = static_cast<std::size_t>(j);
     tr.s[u] = soft.tick(tr.s[u] + 0.3 * density(toSeconds(j)) * bed[u]);
   }
-  return tr.s;
-}
-
-Buf oilPour() {
-  Track tr(1.6);
-  Rng rng(2010);
-  // A thick, slow stream: a low gurgle with a few fat glugs from the bottle's neck...
-  auto flow = [](double t) { return softRise(t, 0.12) * (1.0 - softRise(t - 1.25, 0.3)); };
-  Buf body = noise(rng, 1.6, false, {Biquad::makeLowpass(380.0), Biquad::makeLowpass(700.0)});
-  Buf flutter = wobble(rng, 1.6, false, 5.0);
-  for (int j = 0; j < tr.size(); ++j) {
-    auto u = static_cast<std::size_t>(j);
-    tr.s[u] = 0.55 * flow(toSeconds(j)) * (1.0 + 0.4 * flutter[u]) * body[u];
-  }
-  for (double at : {0.05, 0.31, 0.62, 0.97})
-    addBubble(tr, at + rng.range(0.0, 0.03), rng.range(150.0, 230.0), 0.9, 0.05);
-  // ...and where it meets the hot pan, a sizzle that swells as the oil spreads.
-  Buf hiss = noise(rng, 1.6, false, {Biquad::makeHighpass(3000.0), Biquad::makeLowpass(9000.0)});
-  for (int j = 0; j < tr.size(); ++j) {
-    double t = toSeconds(j);
-    tr.s[static_cast<std::size_t>(j)] +=
-        0.12 * softRise(t - 0.15, 0.4) * flow(t) * hiss[static_cast<std::size_t>(j)];
-  }
-  scatter(
-      rng, 0.2, 1.45, 400.0, [&](double t) { return 320.0 * flow(t); },
-      [&](double t) {
-        addNoiseBurst(tr, rng, t, Biquad::makeBandpass(rng.range(2500.0, 7000.0), 1.2), 0.0002,
-                      rng.range(0.0003, 0.0012), 0.5 * std::pow(rng.uniform(), 3.0));
-      });
-  soften(tr, 9000.0);
   return tr.s;
 }
 
@@ -572,6 +561,30 @@ Buf spoon() {
   return tr.s;
 }
 
+// Oil meeting a hot tawa: a soft glug from the bottle, then a hiss that flares and settles, with
+// the crackle of the first drops.
+Buf oilOnTawa() {
+  const double len = 2.5;
+  Track tr(len);
+  Rng rng(2013);
+  Buf hiss = noise(rng, len, false, {Biquad::makeHighpass(2200.0), Biquad::makeLowpass(8500.0)});
+  Buf glug = noise(rng, len, false, {Biquad::makeBandpass(380.0, 3.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    double flare = softRise(t, 0.25) * std::exp(-std::max(0.0, t - 0.3) / 0.9);
+    double pour = std::exp(-t / 0.25) * (0.6 + 0.4 * std::sin(kTwoPi * 7.0 * t));
+    tr.s[u] = 0.5 * flare * hiss[u] + 0.6 * pour * glug[u];
+  }
+  scatter(
+      rng, 0.1, len, 180.0, [](double t) { return 180.0 * std::exp(-t / 0.8); },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeBandpass(rng.range(2500.0, 6500.0), 1.2), 0.0002,
+                      rng.range(0.0004, 0.0018), 0.7 * std::pow(rng.uniform(), 2.0));
+      });
+  return tr.s;
+}
+
 Buf plate() {
   Track tr(0.3);
   Rng rng(2012);
@@ -585,6 +598,48 @@ Buf plate() {
     addModes(tr, at, ceramic, g);
     addNoiseBurst(tr, rng, at, Biquad::makeBandpass(3000.0, 1.0), 0.0003, 0.0015, g * 0.4);
   }
+  return tr.s;
+}
+
+// A soft masher stroke: the head squashes into the potato with a dull thump and a wet squelch.
+Buf masher() {
+  Track tr(0.45);
+  Rng rng(2013);
+  addModes(tr, 0.01, {{85.0, 1.0, 0.05}, {170.0, 0.5, 0.03}, {260.0, 0.2, 0.02}}, 0.7, 0.004);
+  addNoiseBurst(tr, rng, 0.01, Biquad::makeLowpass(900.0), 0.004, 0.03, 0.6);
+  // The mash pushes up through the wires: a few small wet pops.
+  scatter(
+      rng, 0.03, 0.3, 60.0, [](double t) { return 50.0 * (1.0 - t / 0.3); },
+      [&](double t) { addBubble(tr, t, rng.range(500.0, 1100.0), rng.range(0.05, 0.2), 0.3); });
+  Buf squish = noise(rng, 0.45, false, {Biquad::makeBandpass(700.0, 1.2)});
+  for (int j = 0; j < tr.size(); ++j) {
+    double t = toSeconds(j);
+    tr.s[static_cast<std::size_t>(j)] +=
+        0.35 * strike(t, 0.02, 0.06) * squish[static_cast<std::size_t>(j)];
+  }
+  soften(tr, 6000.0);
+  return tr.s;
+}
+
+// Flour sliding out of a mug: a soft, dry hiss with little puffs as it lands.
+Buf flourPour() {
+  Track tr(1.2);
+  Rng rng(2014);
+  auto density = [](double t) { return softRise(t, 0.2) * (1.0 - softRise(t - 0.8, 0.35)); };
+  Buf hiss =
+      noise(rng, 1.2, false, {Biquad::makeBandpass(2200.0, 0.5), Biquad::makeLowpass(6000.0)});
+  Buf body = noise(rng, 1.2, false, {Biquad::makeLowpass(500.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double d = density(toSeconds(j));
+    tr.s[u] = d * (0.35 * hiss[u] + 0.4 * body[u]);
+  }
+  scatter(
+      rng, 0.1, 1.0, 30.0, [&](double t) { return 25.0 * density(t); },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeLowpass(700.0), 0.005, 0.03, rng.range(0.1, 0.3));
+      });
+  soften(tr, 7000.0);
   return tr.s;
 }
 
@@ -675,6 +730,32 @@ Buf fryingLoop() {
   return tr.s;
 }
 
+// Deep frying: a pan full of hot oil hisses louder than a shallow one, with a dense crackle
+// and the soft pops of bubbles rising round the vadas.
+Buf oilSizzle() {
+  const double len = 2.0;
+  Track tr(len, true);
+  Rng rng(3007);
+  Buf hiss = noise(rng, len, true, {Biquad::makeHighpass(1800.0), Biquad::makeLowpass(8000.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    double t = toSeconds(j);
+    double swell = 1.0 + 0.25 * loopWobble(t, len, {{3, 0.1}, {7, 0.5}, {13, 0.3}});
+    tr.s[static_cast<std::size_t>(j)] = 0.28 * swell * hiss[static_cast<std::size_t>(j)];
+  }
+  scatter(
+      rng, 0.0, len, 1200.0, [](double) { return 1000.0; },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeBandpass(rng.range(2500.0, 8000.0), 1.4), 0.0002,
+                      rng.range(0.0003, 0.0012), 0.7 * std::pow(rng.uniform(), 3.0));
+      });
+  scatter(
+      rng, 0.0, len, 40.0, [](double) { return 30.0; },
+      [&](double t) {
+        addBubble(tr, t, 700.0 * std::pow(2.0, rng.uniform()), 0.05 + 0.2 * rng.uniform(), 0.05);
+      });
+  return tr.s;
+}
+
 Buf blenderLoop() {
   const double len = 2.0;
   Track tr(len, true);
@@ -717,6 +798,32 @@ Buf rollingLoop() {
   // A soft bump where the pin changes direction.
   addModes(tr, 0.02, {{110.0, 1.0, 0.03}}, 0.25, 0.004);
   addModes(tr, 0.52, {{110.0, 1.0, 0.03}}, 0.25, 0.004);
+  return tr.s;
+}
+
+// The kneading machine: a low, labouring motor and the dough slapping the bowl as the hook
+// turns it round twice a second.
+Buf kneadingLoop() {
+  const double len = 2.0;
+  Track tr(len, true);
+  Rng rng(3007);
+  Buf grind = noise(rng, len, true, {Biquad::makeBandpass(400.0, 0.7)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    // The motor slows a little under each push of the dough: its phase, written in closed
+    // form, still gives whole cycles per loop.
+    double phase = 80.0 * t - 3.0 / (kTwoPi * 2.0) * std::cos(kTwoPi * 2.0 * t);
+    double motor = 0.4 * sine(phase) + 0.2 * sine(2.0 * phase + 0.2) +
+                   0.1 * sine(3.0 * phase + 0.5) + 0.05 * sine(5.0 * phase);
+    double load = 0.8 + 0.2 * sine(2.0 * t / 1.0 + 0.25);
+    tr.s[u] = load * motor + 0.12 * grind[u];
+  }
+  for (double at : {0.1, 0.6, 1.1, 1.6}) {
+    addModes(tr, at, {{110.0, 1.0, 0.04}, {230.0, 0.4, 0.025}}, 0.45, 0.006);
+    addNoiseBurst(tr, rng, at, Biquad::makeLowpass(1200.0), 0.004, 0.025, 0.35);
+  }
+  soften(tr, 4000.0);
   return tr.s;
 }
 
@@ -876,7 +983,6 @@ const Recipe kRecipes[] = {
     {"vegetables", [] { return oneShot("vegetables", vegetables(), 0.002, 0.04); }},
     {"pepper", [] { return oneShot("pepper", pepper(), 0.005, 0.04); }},
     {"shaker", [] { return oneShot("shaker", shaker(), 0.005, 0.04); }},
-    {"oilPour", [] { return oneShot("oilPour", oilPour(), 0.005, 0.06); }},
     {"turmeric", [] { return oneShot("turmeric", turmeric(), 0.005, 0.04); }},
     {"lid", [] { return oneShot("lid", lid(), 0.001, 0.06); }},
     {"switchClick", [] { return oneShot("switchClick", switchClick(), 0.002); }},
@@ -884,11 +990,17 @@ const Recipe kRecipes[] = {
     {"fireLoop", [] { return loop("fireLoop", fireLoop()); }},
     {"boilingLoop", [] { return loop("boilingLoop", boilingLoop()); }},
     {"fryingLoop", [] { return loop("fryingLoop", fryingLoop()); }},
+    {"oilSizzle", [] { return loop("oilSizzle", oilSizzle()); }},
+    {"oilPour", [] { return oneShot("oilPour", oilPour(), 0.005, 0.06); }},
     {"blenderLoop", [] { return loop("blenderLoop", blenderLoop()); }},
     {"rollingLoop", [] { return loop("rollingLoop", rollingLoop()); }},
     {"steam", [] { return oneShot("steam", steam(), 0.005, 0.08); }},
     {"spoon", [] { return oneShot("spoon", spoon(), 0.005, 0.04); }},
     {"plate", [] { return oneShot("plate", plate(), 0.001, 0.04); }},
+    {"masher", [] { return oneShot("masher", masher(), 0.002, 0.04); }},
+    {"flourPour", [] { return oneShot("flourPour", flourPour(), 0.005, 0.05); }},
+    {"kneadingLoop", [] { return loop("kneadingLoop", kneadingLoop()); }},
+    {"oilOnTawa", [] { return oneShot("oilOnTawa", oilOnTawa(), 0.005, 0.1); }},
 };
 }  // namespace
 
