@@ -47,9 +47,9 @@ struct SwitchOnlyCase {
   std::string press;  // an item that would be taken if it were in play
 };
 
-class OnlyTheSwitchReacts : public testing::TestWithParam<SwitchOnlyCase> {};
+class WokOnlyTheSwitchReacts : public testing::TestWithParam<SwitchOnlyCase> {};
 
-TEST_P(OnlyTheSwitchReacts, APressElsewhereTakesNothing) {
+TEST_P(WokOnlyTheSwitchReacts, APressElsewhereTakesNothing) {
   const SwitchOnlyCase& c = GetParam();
   Outcome r = playMutton(c.reach + "press " + c.press +
                          "\ndump @MuttonPaneerMaking.selectedItem\nrelease\ntap switch\nwait 0.1\n"
@@ -63,7 +63,7 @@ TEST_P(OnlyTheSwitchReacts, APressElsewhereTakesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Phases, OnlyTheSwitchReacts,
+    Phases, WokOnlyTheSwitchReacts,
     testing::Values(SwitchOnlyCase{"BeforeTheStoveIsLit", "wait 1.2\n", "bottle"},
                     SwitchOnlyCase{"AfterStirring", kToStir + kStirAll, "spoon"}),
     [](const testing::TestParamInfo<SwitchOnlyCase>& i) { return i.param.name; });
