@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "app/runner.h"
+#include "app/script.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/core/world.h"
 #include "engine/render/draw_builder.h"
@@ -190,20 +192,40 @@ void BM_RunnerPlayground(benchmark::State& state) {
 }
 BENCHMARK(BM_RunnerPlayground)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Daal with rice autoplayed from the splash to the serving table, headless with the trace on:
-// without drawing (0), and with a picture of every station and of the table (1).
-void BM_Dish0Autoplay(benchmark::State& state) {
+// The simulated seconds a script under scenarios/ lasts at 60 frames a second.
+double scriptSeconds(const std::string& name) {
+  auto read = [](const std::string& file) {
+    std::ifstream in(std::string(TADKA_SCENARIOS "/") + file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  runner::IncludeReader include = [&](const std::string& file) {
+    return runner::parseScript(read(file), include);
+  };
+  long long frames = 0;
+  for (const runner::Command& c : runner::parseScript(read(name), include).commands)
+    frames += runner::framesFor(c, 60);
+  return static_cast<double>(frames) / 60.0;
+}
+
+// A dish autoplayed from the splash to the serving table, headless with the trace on: without
+// drawing (0), and with a picture of every station and of the table (1). The counter
+// `times_real_time` is how many simulated seconds pass in one second of wall-clock time.
+void dishAutoplay(benchmark::State& state, const char* script, const char* prefs) {
   const bool shots = state.range(0) == 1;
-  fs::path tmp = fs::temp_directory_path() / "tadka-bench-dish0";
+  fs::path tmp = fs::temp_directory_path() / (std::string("tadka-bench-") + script);
   fs::create_directories(tmp);
+  const double perRun = scriptSeconds(script);
+  double simulated = 0;
   for (auto _ : state) {
     runner::Options o;
     o.headless = true;
     o.assets = TADKA_BUILD_ASSETS;
-    o.script = TADKA_SCENARIOS "/dish0.txt";
+    o.script = std::string(TADKA_SCENARIOS "/") + script;
     o.trace = (tmp / "trace.jsonl").string();
     o.prefs = (tmp / "prefs.json").string();
-    std::ofstream(o.prefs) << "{\"Consent\": 1}";
+    std::ofstream(o.prefs) << prefs;
     if (shots) {
       o.stationShots = (tmp / "shots").string();
       o.screenshot = (tmp / "shots" / "serving-table.png").string();
@@ -213,11 +235,34 @@ void BM_Dish0Autoplay(benchmark::State& state) {
       state.SkipWithError(err.str().c_str());
       return;
     }
+    simulated += perRun;
   }
   state.SetLabel(shots ? "with a picture of every station" : "no drawing");
+  state.counters["times_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
   fs::remove_all(tmp);
 }
-BENCHMARK(BM_Dish0Autoplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Daal with rice.
+void BM_Dish0Autoplay(benchmark::State& state) {
+  dishAutoplay(state, "dish0.txt", "{\"Consent\": 1}");
+}
+BENCHMARK(BM_Dish0Autoplay)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// Mutton paneer, its card already unlocked.
+void BM_Dish3Autoplay(benchmark::State& state) {
+  dishAutoplay(state, "dish3.txt", "{\"Consent\": 1, \"Video2\": 1}");
+}
+BENCHMARK(BM_Dish3Autoplay)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // The simulated seconds a runner script of waits, holds, taps, drags and moves takes at 60 fps.
 double scriptSeconds(const fs::path& script) {

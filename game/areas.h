@@ -15,5 +15,6 @@ void installPotatoes(eng::World& world);  // potato boiling, mashing and dough k
 void installVada(eng::World& world);      // vada moulding and frying
 void installParathas(eng::World& world);  // dough flattening, paratha filling and frying
 void installIdli(eng::World& world);      // idli steaming and bean blending
+void installMutton(eng::World& world);    // mutton paneer cooking
 
 }  // namespace game

@@ -61,6 +61,7 @@ void install(eng::World& world) {
   installPotatoes(world);
   installVada(world);
   installParathas(world);
+  installMutton(world);
   // Every catalogue scene is known by name; one whose file isn't there yet fails to load with
   // an error line and the game stays where it is.
   for (const CatalogueEntry& e : kCatalogue) world.addScene(e.name, e.file);

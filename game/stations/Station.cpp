@@ -147,13 +147,14 @@ void Station::pick(eng::GameObject* item, bool lockWhileHeld, eng::GameObject* h
   previousPosition = item->position();
 }
 
-void Station::pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint) {
+void Station::pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint,
+                        eng::GameObject* fullHint) {
   if (!occupied) {
     pick(spoon, true, emptyHint);
     return;
   }
   eng::Vec3 home = previousPosition;
-  pick(spoon, true, indicator2);
+  pick(spoon, true, fullHint ? fullHint : indicator2);
   previousPosition = home;
 }
 

@@ -99,8 +99,10 @@ class Station : public eng::Controller {
   void pick(eng::GameObject* item, bool lockWhileHeld = true, eng::GameObject* hint = nullptr,
             std::initializer_list<eng::GameObject*> quiet = {});
   // The pick of a station's spoon: empty, with its own hint; full, with the serving hint
-  // (indicator2), and it keeps the place it was last taken from empty as its home.
-  void pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint);
+  // (indicator2 unless another is given), and it keeps the place it was last taken from empty
+  // as its home.
+  void pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint,
+                 eng::GameObject* fullHint = nullptr);
   // The stove switch as the press's only candidate while it is in play; true when it was.
   bool pressSwitch();
   // Ends the station: TaskComplete, then the next button after 1 s.
@@ -130,7 +132,7 @@ class Station : public eng::Controller {
   // Automatic steps that stations play alike, with the station's own objects, points and
   // waits (StationSteps.h says what each does).
   eng::Routine pour(Pour p);
-  eng::Routine slideIn(std::vector<Slide> slides, Arrival arrival);
+  eng::Routine slideIn(std::vector<Slide> slides, Arrival arrival, float afterSeconds = 0);
   void arrive(const Arrival& a, bool opens);
   eng::Routine liftLid(LidLift l);
   eng::Routine runMachine(Machine m);
@@ -154,10 +156,11 @@ class Station : public eng::Controller {
 
   // The shaker tips
   // over the pot at `high`, shakes twice down to `low` and up again while `contents` grows to
-  // half and then full, tips back, and goes home hidden.
+  // half and then full, tips back, and goes home hidden. The step's completion comes once it
+  // is upright again, or as it starts to tip back.
   eng::Routine shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                           eng::GameObject* contents, const eng::AudioClip* sound,
-                          eng::ParticleEffect* particles);
+                          eng::ParticleEffect* particles, bool doneBeforeTipBack = false);
   // The spoon goes above the pot, then down into it.
   eng::Routine dipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::Vec3 in);
   // The spoon goes above a bowl and turns to empty into it.

@@ -66,9 +66,12 @@ eng::Routine Station::pour(Pour p) {
   co_await waitTween(full);
   halt(p.particles);
   completeStep();
+  for (eng::AudioSource* a : p.startWhenFull)
+    if (a) a->setEnabled(true);
   co_await waitTween(tweens().rotateBy(item, -p.angle, 0.5f));
   for (const Tint& t : p.upright) tint(t.object, t.color);
   co_await waitTween(tweens().move(item, previousPosition, 0.8f));
+  if (p.backToDefaultLayer) setLayer(item, eng::DrawLayer::Default);
   show(item, false);
   if (p.field) *p.field = nullptr;
   for (bool* f : p.clearWhenHome) *f = false;
@@ -76,11 +79,19 @@ eng::Routine Station::pour(Pour p) {
   co_await slideIn(std::move(p.next), std::move(p.arrival));
 }
 
-eng::Routine Station::slideIn(std::vector<Slide> slides, Arrival arrival) {
+eng::Routine Station::slideIn(std::vector<Slide> slides, Arrival arrival, float afterSeconds) {
   const unsigned long long drops = drops_;
+  if (afterSeconds > 0) co_await waitSeconds(afterSeconds);
   eng::TweenId last;
-  for (const Slide& s : slides)
-    if (s.item) last = tweens().move(s.item, s.to, 1.0f);
+  for (const Slide& s : slides) {
+    if (!s.item) continue;
+    last = tweens().move(s.item, s.to, 1.0f);
+    // Taken before its slide began, the item follows only the finger (or its own step); let
+    // go, it goes where the slide was taking it.
+    const bool held = s.item == selectedItem;
+    if (held || (drops_ != drops && s.item == lastDropped_)) tweens().releasePosition(s.item);
+    if (held) previousPosition = s.to;
+  }
   if (last) co_await waitTween(last);
   // An item taken and dropped while it slid has started its own step, which holds the lock.
   bool droppedOnTheWay = false;
@@ -165,7 +176,7 @@ eng::Routine Station::serve(Serve s) {
 
 eng::Routine Station::shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                                  eng::GameObject* contents, const eng::AudioClip* sound,
-                                 eng::ParticleEffect* particles) {
+                                 eng::ParticleEffect* particles, bool doneBeforeTipBack) {
   co_await waitTween(tweens().move(shaker, high, 1.0f));
   co_await waitTween(tweens().rotateBy(shaker, -140, 1.0f));
   co_await waitTween(tweens().move(shaker, low, 0.5f));
@@ -177,8 +188,9 @@ eng::Routine Station::shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::V
     if (grown < 1) co_await waitTween(tweens().move(shaker, low, 0.5f));
   }
   halt(particles);
+  if (doneBeforeTipBack) completeStep();
   co_await waitTween(tweens().rotateBy(shaker, 140, 1.0f));
-  completeStep();
+  if (!doneBeforeTipBack) completeStep();
   co_await waitTween(tweens().move(shaker, previousPosition, 1.0f));
   show(shaker, false);
 }

@@ -12,14 +12,17 @@
 //   Pour waterJug(WaterJug, hint, point); Pour grainBowl(GrainBowl, hint, point)
 //       The hold ends (p.hint hidden); the item goes to p.point, tilts by p.angle, the tilt's
 //       tints, particles, sound, fades and shrinks; after p.wait the sound and the contents
-//       grow to 1; particles stop, the step's completion; tilt back, p.upright tints, home to
-//       previousPosition, hidden, *p.field cleared, p.clearWhenHome cleared; then slideIn of
-//       p.next with p.arrival.
-//   Routine slideIn(std::vector<Slide> slides, Arrival arrival)
-//       Every slide moves over 1 s (default ease); when the last arrives the arrival applies:
-//       flags set and cleared, hints shown, attention animations on, `stop` cleared (not when
-//       a slid item was dropped while it slid: its own step owns the lock now), and the
-//       station's finish() when arrival.finishes.
+//       grow to 1; particles stop, the step's completion, p.startWhenFull enabled; tilt back,
+//       p.upright tints, home to previousPosition (on "Default_Layer" if p.backToDefaultLayer),
+//       hidden, *p.field cleared, p.clearWhenHome cleared; then slideIn of p.next with
+//       p.arrival.
+//   Routine slideIn(std::vector<Slide> slides, Arrival arrival, float afterSeconds = 0)
+//       After `afterSeconds`, every slide moves over 1 s (default ease); when the last arrives
+//       the arrival applies: flags set and cleared, hints shown, attention animations on,
+//       `stop` cleared (not when a slid item was dropped since the routine began: its own step
+//       owns the lock now), and the station's finish() when arrival.finishes. A slide whose
+//       item is held, or was dropped, when it would begin keeps its time but moves nothing;
+//       the held item's home becomes the slide's end, so a release puts it there.
 //   Routine liftLid(LidLift l)
 //       The lid stills, its sound plays, it moves along l.path; the end (l.end) applies once:
 //       a lift that ends after another one set l.end.set[0] changes nothing. A press again
@@ -32,8 +35,8 @@
 //       The spoon takes from the pot (level lowered by s.take) and rests full above it; or
 //       gives into the bowl (level raised by s.give), goes home and, after s.servings, the
 //       spoon and the pot are put away, the bowl slides to the middle and the station ends.
-//   Routine shakeTwice(shaker, high, low, contents, sound, particles), dipSpoon, tipSpoon,
-//       carrySpoon: the salt shaker and the spoon's moves (Station.h).
+//   Routine shakeTwice(shaker, high, low, contents, sound, particles, doneBeforeTipBack),
+//       dipSpoon, tipSpoon, carrySpoon: the salt shaker and the spoon's moves (Station.h).
 //   static MeterTick advance(const Meter& m, float& value, bool counted,
 //                            float* threshold = nullptr, float* mirror = nullptr)
 //       One frame of a meter (stirring, rolling, rubbing), fixed steps not scaled by frame time.
@@ -115,9 +118,11 @@ struct Pour {
   float wait = 1;
   const eng::AudioClip* growSound = nullptr;
   std::vector<eng::GameObject*> grows{};
+  std::vector<eng::AudioSource*> startWhenFull{};  // sources enabled as the contents are full
   // Back upright (then `upright` tints), home, hidden; the station's reference cleared.
   std::vector<Tint> upright{};
   eng::GameObject** field = nullptr;
+  bool backToDefaultLayer = false;  // its sprites go back to "Default_Layer" once home
   std::vector<bool*> clearWhenHome{};
   std::vector<eng::GameObject*> hideWhenHome{};
   std::vector<Slide> next{};

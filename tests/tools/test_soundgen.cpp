@@ -47,7 +47,7 @@ const Expected kExpected[] = {
     {"flourPour", Kind::OneShot, 0.9, 1.5},    {"kneadingLoop", Kind::Loop, 1.5, 3.0},
     {"oilSizzle", Kind::Loop, 1.5, 3.0},       {"oilPour", Kind::OneShot, 1.1, 1.6},
     {"oilOnTawa", Kind::OneShot, 2.2, 2.8},    {"steamer", Kind::OneShot, 1.0, 1.4},
-    {"batter", Kind::OneShot, 0.9, 1.3},
+    {"batter", Kind::OneShot, 0.9, 1.3},       {"turmeric", Kind::OneShot, 0.45, 0.8},
 };
 
 // Rendering takes a moment, and ctest runs every test in a process of its own: a clip is

@@ -450,6 +450,33 @@ Buf pepper() {
   return tr.s;
 }
 
+Buf turmeric() {
+  Track tr(0.65);
+  Rng rng(2011);
+  // A soft, fine powder: two taps on the jar's bottom, each a dull knock and a puff that falls
+  // in a hush, lower and smoother than the chilli's grit.
+  auto density = [](double t) {
+    double d = 0.0;
+    for (double c : {0.1, 0.34}) d += std::exp(-std::pow((t - c) / 0.08, 2.0));
+    return d;
+  };
+  for (double at : {0.03, 0.27})
+    addModes(tr, at, {{rng.range(240.0, 280.0), 1.0, 0.02}, {640.0, 0.3, 0.01}}, 0.5, 0.002);
+  Buf puff =
+      noise(rng, 0.65, false, {Biquad::makeBandpass(2600.0, 0.6), Biquad::makeLowpass(6000.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    tr.s[u] += 0.45 * density(toSeconds(j)) * puff[u];
+  }
+  scatter(
+      rng, 0.0, 0.65, 500.0, [&](double t) { return 420.0 * density(t); },
+      [&](double t) {
+        addGrain(tr, rng, t, 2500.0, 5500.0, 0.0004, 0.001, 0.15 + 0.35 * rng.uniform());
+      });
+  soften(tr, 8000.0);
+  return tr.s;
+}
+
 Buf shaker() {
   Track tr(0.9);
   Rng rng(2007);
@@ -1004,6 +1031,7 @@ const Recipe kRecipes[] = {
     {"vegetables", [] { return oneShot("vegetables", vegetables(), 0.002, 0.04); }},
     {"pepper", [] { return oneShot("pepper", pepper(), 0.005, 0.04); }},
     {"shaker", [] { return oneShot("shaker", shaker(), 0.005, 0.04); }},
+    {"turmeric", [] { return oneShot("turmeric", turmeric(), 0.005, 0.04); }},
     {"lid", [] { return oneShot("lid", lid(), 0.001, 0.06); }},
     {"switchClick", [] { return oneShot("switchClick", switchClick(), 0.002); }},
     {"machineLoop", [] { return loop("machineLoop", machineLoop()); }},
