@@ -19,7 +19,7 @@ void Station::describe(eng::Fields& f) {
   f.field("location", location, Access::Private);
   f.field("lastPosition", lastPosition, Access::Private);
   f.field("completeSound", completeSound);
-  f.field("completePS", completePS);
+  f.field(config_.completeEffectField, completePS);
   f.field("endSound", endSound);
   f.field("endPS", endPS);
   f.field(config_.hintField, indicator);
@@ -148,12 +148,17 @@ void Station::pick(eng::GameObject* item, bool lockWhileHeld, eng::GameObject* h
 }
 
 void Station::pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint) {
+  pickSpoon(spoon, emptyHint, indicator2);
+}
+
+void Station::pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint,
+                        eng::GameObject* fullHint) {
   if (!occupied) {
     pick(spoon, true, emptyHint);
     return;
   }
   eng::Vec3 home = previousPosition;
-  pick(spoon, true, indicator2);
+  pick(spoon, true, fullHint);
   previousPosition = home;
 }
 
