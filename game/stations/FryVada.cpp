@@ -11,7 +11,6 @@ namespace game {
 using eng::Access;
 using eng::Vec3;
 using eng::waitSeconds;
-using eng::waitTween;
 
 namespace {
 const Vec3 kBottleIn{3.5f, 0.2f, 0};
@@ -45,7 +44,6 @@ void FryVada::describeStation(eng::Fields& f) {
   f.field("oilSound", oilSound);
   f.field("oilPS", oilPS);
   f.field("steam", steam);
-  f.field("completePS1", completePS1);
   f.field("completePS2", completePS2);
   f.field("useOil", useOil, Access::Private);
   f.field("useSpachula", useSpachula, Access::Private);
@@ -62,7 +60,6 @@ void FryVada::resetPhase() {
   index = 0;
   pouring = false;
   inPan = uncookedVada;
-  completePS = completePS1;  // this station's finished steps sparkle over the pan
 }
 
 void FryVada::press() {
@@ -94,38 +91,17 @@ bool FryVada::targets() {
   eng::GameObject* item = selectedItem;
   if (item->name == "bottle") {
     if (!overlaps(item, fryingPanCollider)) return false;
-    startRoutine(pourOil());
+    pouring = true;
+    // The raw vadas' plate comes once the bottle is home.
+    startRoutine(pour(
+        oilBottle({&oilPitcher, oilInPitcher, pouringOil, oilPS, oilSound, panOil}, indicator1,
+                  kPourPoint)
+            .then({{plate, kRawPlateIn}}, {.set = {&putVada}, .clear = {&useOil}, .wake = vada})));
     return true;
   }
   if (std::find(vada.begin(), vada.end(), item) != vada.end()) return dropVada();
   if (item->name == "spoon") return vadaPicked ? serveVada() : takeVada();
   return false;
-}
-
-// The stream shows before the oil runs, and the pan fills over three seconds: longer than the
-// shared pour's contents, so the bottle's steps are its own.
-eng::Routine FryVada::pourOil() {
-  eng::GameObject* bottle = oilPitcher;
-  pouring = true;
-  dropped(indicator1);
-  co_await waitTween(tweens().move(bottle, kPourPoint, 0.5f));
-  co_await waitTween(tweens().rotateBy(bottle, 100, 0.5f));
-  if (auto* s = spriteOf(oilInPitcher)) tweens().fade(s, 0, 1.0f);
-  if (auto* s = spriteOf(pouringOil)) co_await waitTween(tweens().fade(s, 1, 1.0f));
-  play(oilPS);
-  playEffect(oilSound);
-  co_await waitTween(tweens().scale(panOil, 1, 3.0f));
-  show(pouringOil, false);
-  play(completePS1);
-  halt(oilPS);
-  playEffect(completeSound);
-  co_await waitTween(tweens().rotateBy(bottle, -100, 0.5f));
-  co_await waitTween(tweens().move(bottle, previousPosition, 0.8f));
-  show(bottle, false);
-  oilPitcher = nullptr;
-  eng::Routine in =
-      slideIn({{plate, kRawPlateIn}}, {.set = {&putVada}, .clear = {&useOil}, .wake = vada});
-  co_await in;
 }
 
 bool FryVada::dropVada() {

@@ -34,7 +34,6 @@ class FryVada final : public Station {
   const eng::AudioClip* oilSound = nullptr;
   eng::ParticleEffect* oilPS = nullptr;
   eng::ParticleEffect* steam = nullptr;
-  eng::ParticleEffect* completePS1 = nullptr;
   eng::ParticleEffect* completePS2 = nullptr;
 
  protected:
@@ -52,7 +51,6 @@ class FryVada final : public Station {
   bool takeVada();
   bool serveVada();
   eng::Routine bringItem();
-  eng::Routine pourOil();
   eng::Routine Cook();
   eng::Routine ending();
 

@@ -19,7 +19,7 @@ void Station::describe(eng::Fields& f) {
   f.field("location", location, Access::Private);
   f.field("lastPosition", lastPosition, Access::Private);
   f.field("completeSound", completeSound);
-  f.field("completePS", completePS);
+  f.field(config_.completeEffectField, completePS);
   f.field("endSound", endSound);
   f.field("endPS", endPS);
   f.field(config_.hintField, indicator);

@@ -19,6 +19,8 @@ struct StationConfig {
   float appearWait = 1.0f;          // game seconds before the station opens
   const char* nextButtonField = "button";
   const char* hintField = "indicator";  // the first hint's field (the market's `Indicator`)
+  // The field of a finished step's particles (the frying pan's sparkles are `completePS1`).
+  const char* completeEffectField = "completePS";
   bool hasSpoonRest = false;
   eng::Vec3 spoonRest;  // where a released spoon goes while `occupied`
   bool hasStoveSwitch = false;
@@ -163,10 +165,12 @@ class Station : public eng::Controller {
                           eng::ParticleEffect* particles, bool doneBeforeTipBack = false);
   // The spoon goes above the pot, then down into it.
   eng::Routine dipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::Vec3 in);
-  // The spoon goes above a bowl and turns to empty into it.
-  eng::Routine tipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::ParticleEffect* particles);
+  // The spoon goes above a bowl (over 1 s), is put on `layer` and turns by `turn` degrees to
+  // empty into it.
+  eng::Routine tipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::ParticleEffect* particles,
+                        float turn = 30, eng::DrawLayer layer = eng::DrawLayer::Default);
   // The spoon is carried over everything to `to`, where it rests ready to be taken.
-  eng::Routine carrySpoon(eng::GameObject* spoon, eng::Vec3 to);
+  eng::Routine carrySpoon(eng::GameObject* spoon, eng::Vec3 to, float seconds = 1);
 
  private:
   eng::Routine Appear();

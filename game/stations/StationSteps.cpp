@@ -46,24 +46,46 @@ Pour grainBowl(const GrainBowl& b, GameObject* hint, eng::Vec3 point) {
           .field = b.bowl};
 }
 
+Pour oilBottle(const OilBottle& b, GameObject* hint, eng::Vec3 point) {
+  return {.item = *b.bottle,
+          .hint = hint,
+          .point = point,
+          .angle = 100,
+          .particles = b.running,
+          .fades = {b.inBottle},
+          .emptySeconds = 1,
+          .stream = b.stream,
+          .wait = b.wait,
+          .growSound = b.sound,
+          .grows = {b.panOil},
+          .growSeconds = 3,
+          .field = b.bottle};
+}
+
 eng::Routine Station::pour(Pour p) {
   GameObject* item = p.item;
   dropped(p.hint);
   co_await waitTween(tweens().move(item, p.point, 0.5f));
   co_await waitTween(tweens().rotateBy(item, p.angle, 0.5f));
   for (const Tint& t : p.tilted) tint(t.object, t.color);
-  play(p.particles);
+  if (!p.stream) play(p.particles);
   playEffect(p.tiltSound);
   for (GameObject* o : p.fades)
     if (auto* s = spriteOf(o)) tweens().fade(s, 0, p.emptySeconds);
   for (GameObject* o : p.shrinks)
     if (o) tweens().scale(o, 0, p.emptySeconds);
-  co_await waitSeconds(p.wait);
+  if (p.stream) {
+    // What runs from the item shows first; then it runs.
+    if (auto* s = spriteOf(p.stream)) co_await waitTween(tweens().fade(s, 1, p.emptySeconds));
+    play(p.particles);
+  }
+  if (p.wait > 0) co_await waitSeconds(p.wait);
   playEffect(p.growSound);
   eng::TweenId full;
   for (GameObject* o : p.grows)
-    if (o) full = tweens().scale(o, 1, 1.0f);
+    if (o) full = tweens().scale(o, 1, p.growSeconds);
   co_await waitTween(full);
+  show(p.stream, false);
   halt(p.particles);
   completeStep();
   for (eng::AudioSource* a : p.startWhenFull)
@@ -137,7 +159,12 @@ eng::Routine Station::runMachine(Machine m) {
 eng::Routine Station::scoop(Scoop s) {
   GameObject* sp = s.spoon;
   dropped(s.hint);
-  co_await dipSpoon(sp, s.above, s.in);
+  if (s.straightIn) {
+    co_await waitTween(tweens().move(sp, s.in, 1.0f));
+    setLayer(sp, eng::DrawLayer::Default);
+  } else {
+    co_await dipSpoon(sp, s.above, s.in);
+  }
   *s.level -= s.take;
   scaleTo({s.pot, all(*s.level), s.potAxes}, 1.0f);
   scaleTo(s.load, 1.0f);
@@ -202,16 +229,16 @@ eng::Routine Station::dipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::Vec
 }
 
 eng::Routine Station::tipSpoon(eng::GameObject* spoon, eng::Vec3 above,
-                               eng::ParticleEffect* particles) {
+                               eng::ParticleEffect* particles, float turn, eng::DrawLayer layer) {
   co_await waitTween(tweens().move(spoon, above, 1.0f));
-  setLayer(spoon, eng::DrawLayer::Default);
+  setLayer(spoon, layer);
   play(particles);
-  co_await waitTween(tweens().rotateBy(spoon, 30, 1.0f));
+  co_await waitTween(tweens().rotateBy(spoon, turn, 1.0f));
 }
 
-eng::Routine Station::carrySpoon(eng::GameObject* spoon, eng::Vec3 to) {
+eng::Routine Station::carrySpoon(eng::GameObject* spoon, eng::Vec3 to, float seconds) {
   setLayer(spoon, eng::DrawLayer::Drag);
-  co_await waitTween(tweens().move(spoon, to, 1.0f));
+  co_await waitTween(tweens().move(spoon, to, seconds));
   setLayer(spoon, eng::DrawLayer::Default);
   setAnimation(spoon, true);
 }

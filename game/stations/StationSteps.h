@@ -9,13 +9,15 @@
 // Steps (members of Station, protected):
 //
 //   Routine pour(Pour p); Pour::then(next, arrival, clearedHome);
-//   Pour waterJug(WaterJug, hint, point); Pour grainBowl(GrainBowl, hint, point)
+//   Pour waterJug(WaterJug, hint, point); Pour grainBowl(GrainBowl, hint, point);
+//   Pour oilBottle(OilBottle, hint, point)
 //       The hold ends (p.hint hidden); the item goes to p.point, tilts by p.angle, the tilt's
-//       tints, particles, sound, fades and shrinks; after p.wait the sound and the contents
-//       grow to 1; particles stop, the step's completion, p.startWhenFull enabled; tilt back,
-//       p.upright tints, home to previousPosition (on "Default_Layer" if p.backToDefaultLayer),
-//       hidden, *p.field cleared, p.clearWhenHome cleared; then slideIn of p.next with
-//       p.arrival.
+//       tints, particles, sound, fades and shrinks (with p.stream: the stream fades in first,
+//       and the particles start once it has); after p.wait the sound and the contents grow to
+//       1 over p.growSeconds; the stream hides, particles stop, the step's completion,
+//       p.startWhenFull enabled; tilt back, p.upright tints, home to previousPosition (on
+//       "Default_Layer" if p.backToDefaultLayer), hidden, *p.field cleared, p.clearWhenHome
+//       cleared; then slideIn of p.next with p.arrival.
 //   Routine slideIn(std::vector<Slide> slides, Arrival arrival, float afterSeconds = 0)
 //       After `afterSeconds`, every slide moves over 1 s (default ease); when the last arrives
 //       the arrival applies: flags set and cleared, hints shown, attention animations on,
@@ -32,11 +34,14 @@
 //       hidden, m.working animated, m.loop as the sound service's loop; after m.seconds the loop
 //       stops, the lamps go out, the animations stop. The station's routine goes on after it.
 //   Routine scoop(Scoop s) / Routine serve(Serve s)
-//       The spoon takes from the pot (level lowered by s.take) and rests full above it; or
+//       The spoon takes from the pot (level lowered by s.take; turned by s.turn as the load
+//       grows) and rests full above it (s.straightIn: it went into the pot without stopping
+//       above it first); or
 //       gives into the bowl (level raised by s.give), goes home and, after s.servings, the
 //       spoon and the pot are put away, the bowl slides to the middle and the station ends.
 //   Routine shakeTwice(shaker, high, low, contents, sound, particles, doneBeforeTipBack),
-//       dipSpoon, tipSpoon, carrySpoon: the salt shaker and the spoon's moves (Station.h).
+//       dipSpoon, tipSpoon(spoon, above, particles, turn = 30, layer = Default),
+//       carrySpoon(spoon, to, seconds = 1): the salt shaker and the spoon's moves (Station.h).
 //   static MeterTick advance(const Meter& m, float& value, bool counted,
 //                            float* threshold = nullptr, float* mirror = nullptr)
 //       One frame of a meter (stirring, rolling, rubbing), fixed steps not scaled by frame time.
@@ -114,11 +119,16 @@ struct Pour {
   std::vector<eng::GameObject*> fades{};
   std::vector<eng::GameObject*> shrinks{};
   float emptySeconds = 2;
-  // The contents: after `wait`, the sound, and each grows to scale 1; the last is waited for.
+  // A stream that fades in (sprite alpha to 1) over `emptySeconds` as it tilts: the particles
+  // wait for it, then run with the contents; it is hidden once they are full.
+  eng::GameObject* stream = nullptr;
+  // The contents: after `wait`, the sound, and each grows to scale 1 over `growSeconds`; the
+  // last is waited for.
   float wait = 1;
   const eng::AudioClip* growSound = nullptr;
   std::vector<eng::GameObject*> grows{};
   std::vector<eng::AudioSource*> startWhenFull{};  // sources enabled as the contents are full
+  float growSeconds = 1;
   // Back upright (then `upright` tints), home, hidden; the station's reference cleared.
   std::vector<Tint> upright{};
   eng::GameObject** field = nullptr;
@@ -158,6 +168,20 @@ struct GrainBowl {
 };
 Pour grainBowl(const GrainBowl& b, eng::GameObject* hint, eng::Vec3 point);
 
+// An oil bottle tipped by 100 degrees: the oil fades from the bottle and its stream shows,
+// each over 1 s; once the stream is there the oil runs, its sound plays and the pan's oil
+// grows over 3 s (after `wait` more seconds); the stream goes as the pan is full.
+struct OilBottle {
+  eng::GameObject** bottle = nullptr;
+  eng::GameObject* inBottle = nullptr;
+  eng::GameObject* stream = nullptr;
+  eng::ParticleEffect* running = nullptr;
+  const eng::AudioClip* sound = nullptr;
+  eng::GameObject* panOil = nullptr;
+  float wait = 0;
+};
+Pour oilBottle(const OilBottle& b, eng::GameObject* hint, eng::Vec3 point);
+
 struct LidLift {
   eng::GameObject* lid = nullptr;
   const eng::AudioClip* sound = nullptr;
@@ -177,6 +201,7 @@ struct Scoop {
   eng::GameObject* spoon = nullptr;
   eng::GameObject* hint = nullptr;  // hidden as the hold ends
   eng::Vec3 above{}, in{};          // the spoon dips from `above` to `in` and comes up again
+  bool straightIn = false;          // it goes straight to `in`; `above` is only where it rests
   float* level = nullptr;           // the pot's level, lowered by `take` before it shrinks
   float take = 0;
   eng::GameObject* pot = nullptr;  // the pot's contents, scaled to the level

@@ -27,6 +27,10 @@ StationConfig withStove(StationConfig c) {
   c.hasStoveSwitch = true;
   return c;
 }
+StationConfig withCompleteEffect(StationConfig c, const char* field) {
+  c.completeEffectField = field;
+  return c;
+}
 
 const std::array<std::pair<std::string_view, StationConfig>, 15>& table() {
   static const std::array<std::pair<std::string_view, StationConfig>, 15> t = {{
@@ -39,7 +43,7 @@ const std::array<std::pair<std::string_view, StationConfig>, 15>& table() {
       {"IdliMaking", withSpoon(row("Idli_Making_Scene", 1.0f), {-4.11f, 0.3f, 0})},
       {"blendingbeans", row("Blending_Beans_Scene", 1.0f)},
       {"VadaMouldMaking", withSpoon(row("Vada_Mould_Scene", 1.0f), {-3.0f, 0.3f, 0})},
-      {"FryVada", withStove(row("Vada_Frying_Scene", 1.5f))},
+      {"FryVada", withCompleteEffect(withStove(row("Vada_Frying_Scene", 1.5f)), "completePS1")},
       {"PotatoBoiling", withStove(row("Potato_Boiling_Scene", 1.5f))},
       {"MashingPotato", withSpoon(row("Mesh_Potato_Scene", 1.5f), {0.8f, 0.2f, 0})},
       {"doughMaking", row("Dough_Making_Scene", 1.5f)},

@@ -1,6 +1,6 @@
 // What the fifteen stations differ in, in one table: the scene's analytics name, the wait
-// before the station opens, the next button's field, the spoon's resting point and the stove
-// switch. A station class takes its row by its class name.
+// before the station opens, the next button's and the step particles' fields, the spoon's
+// resting point and the stove switch. A station class takes its row by its class name.
 #pragma once
 
 #include <string_view>

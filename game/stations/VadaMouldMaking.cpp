@@ -9,7 +9,6 @@ namespace game {
 using eng::Access;
 using eng::Vec3;
 using eng::waitSeconds;
-using eng::waitTween;
 
 namespace {
 const Vec3 kSpoonIn{3.15f, -1.13f, 0};
@@ -74,7 +73,8 @@ eng::Routine VadaMouldMaking::open() {
 
 void VadaMouldMaking::press() {
   if (spoon && !useSpoon) {
-    if (hit(spoon, true)) pickLadle();
+    // The full ladle keeps, as its home, the place it was last taken from empty.
+    if (hit(spoon, true)) pickSpoon(spoon, indicator, indicator1);
   } else if (lid && closeLid) {
     if (hit(lid)) closeMould();
   } else if (closedLid && riceCooked) {
@@ -82,17 +82,6 @@ void VadaMouldMaking::press() {
   } else if (clipper && useClipper) {
     if (hit(clipper)) pick(clipper, true, vadaPicked ? indicator3 : indicator1);
   }
-}
-
-// The empty ladle is taken from where it lies; the full one keeps that place as its home.
-void VadaMouldMaking::pickLadle() {
-  if (!occupied) {
-    pick(spoon, true, indicator);
-    return;
-  }
-  Vec3 home = previousPosition;
-  pick(spoon, true, indicator1);
-  previousPosition = home;
 }
 
 // Presses stay open while the vadas steam; nothing answers them until the plate is in.
@@ -138,9 +127,20 @@ bool VadaMouldMaking::targets() {
   if (item->name == "spoon") {
     // The ladle's tests leave lastPosition where it was.
     if (!occupied) {
-      if (overlaps(spoonCollider, riceBowl, true)) startRoutine(scoop());
+      // Straight down into the batter; the full ladle then waits above the bowl.
+      if (overlaps(spoonCollider, riceBowl, true))
+        startRoutine(scoop({.spoon = spoon,
+                            .hint = indicator,
+                            .above = kAboveBowl,
+                            .in = kInBowl,
+                            .straightIn = true,
+                            .level = &val,
+                            .take = 0.25f,
+                            .pot = rice,
+                            .load = {spoonRice, {1, 1, 1}},
+                            .turn = -40}));
     } else if (int ring = firstOverlap(idliArea, spoonCollider); ring >= 0) {
-      startRoutine(pour(static_cast<size_t>(ring)));
+      startRoutine(fillRing(static_cast<size_t>(ring)));
     }
     return true;
   }
@@ -148,30 +148,14 @@ bool VadaMouldMaking::targets() {
   return false;
 }
 
-eng::Routine VadaMouldMaking::scoop() {
-  eng::GameObject* sp = spoon;
-  dropped(indicator);
-  co_await waitTween(tweens().move(sp, kInBowl, 1.0f));
-  setLayer(sp, eng::DrawLayer::Default);
-  tweens().rotateBy(sp, -40, 1.0f);
-  val -= 0.25f;
-  tweens().scale(rice, val, 1.0f);
-  co_await waitTween(tweens().scale(spoonRice, 1, 1.0f));
-  co_await carrySpoon(sp, kAboveBowl);  // the full ladle waits above the bowl
-  occupied = true;
-  stop = false;
-}
-
-eng::Routine VadaMouldMaking::pour(size_t ring) {
+// The ladle tips over the ring, still above everything, and its batter grows there.
+eng::Routine VadaMouldMaking::fillRing(size_t ring) {
   eng::GameObject* sp = spoon;
   eng::GameObject* area = idliArea[ring];
   eng::GameObject* batter = ring < idliRice.size() ? idliRice[ring] : nullptr;
   dropped(indicator1);
   const Vec3 at = area->position();
-  co_await waitTween(tweens().move(sp, {at.x + 1, at.y + 1, 0}, 1.0f));
-  play(creamPS);
-  co_await waitTween(tweens().rotateBy(sp, 40, 1.0f));
-  setLayer(sp, eng::DrawLayer::Drag);
+  co_await tipSpoon(sp, {at.x + 1, at.y + 1, 0}, creamPS, 40, eng::DrawLayer::Drag);
   tweens().scale(batter, area->name == "moul_vada (1)" ? 1.0f : 0.85f, 1.0f);
   tweens().scale(spoonRice, 0, 1.0f);
   idliArea.erase(idliArea.begin() + static_cast<long>(ring));
@@ -183,9 +167,7 @@ eng::Routine VadaMouldMaking::MoveOn() {
   eng::GameObject* sp = spoon;
   co_await waitSeconds(1.0f);
   completeStep();
-  co_await waitTween(tweens().move(sp, previousPosition, 0.5f));
-  setLayer(sp, eng::DrawLayer::Default);
-  setAnimation(sp, true);
+  co_await carrySpoon(sp, previousPosition, 0.5f);
   occupied = false;
   if (idliArea.empty()) {
     useSpoon = true;

@@ -46,14 +46,12 @@ class VadaMouldMaking final : public Station {
   void reenableAnimations() override;
 
  private:
-  void pickLadle();
   void closeMould();
   void openMould();
   Grip grip() const;  // the clipper and the vada it carries
   bool takeVada();
   bool serveVada();
-  eng::Routine scoop();
-  eng::Routine pour(size_t ring);
+  eng::Routine fillRing(size_t ring);
   eng::Routine MoveOn();
   eng::Routine cook();
   eng::Routine ending();

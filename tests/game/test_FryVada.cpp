@@ -111,6 +111,38 @@ TEST(FryVada, TheOilPourBringsThePlateAndIgnoresPresses) {
   EXPECT_EQ(r.of("particle", {{"object", "oil drip"}, {"op", "stop"}}).size(), 1u);
 }
 
+TEST(FryVada, TheOilRunsOnlyOnceItsStreamHasShownAndThePanFillsInThreeSeconds) {
+  // Dropped in the frame after the press: half a second to the pan, half a second to tip, one
+  // second for the stream to show; then the oil runs for three seconds.
+  Outcome r = playFry(kToBottle +
+                      "press bottle\nmove pan\nwait 1.55\ndump \"oil stream\"\n"
+                      "dump \"bottle oil\"\nwait 5\ndump \"oil stream\"\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto clicks = r.of("sound", {{"op", "effect"}, {"clip", "buttonClick"}});
+  auto runs = r.of("particle", {{"object", "oil drip"}, {"op", "play"}});
+  auto stops = r.of("particle", {{"object", "oil drip"}, {"op", "stop"}});
+  auto pours = r.of("sound", {{"op", "effect"}, {"clip", "oilPour"}});
+  auto done = r.of("particle", {{"object", "complete sparkles"}, {"op", "play"}});
+  ASSERT_EQ(clicks.size(), 1u);
+  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(stops.size(), 1u);
+  ASSERT_EQ(pours.size(), 1u);
+  ASSERT_EQ(done.size(), 1u);
+  auto frame = [](const nlohmann::json& l) { return l["frame"].get<long long>(); };
+  EXPECT_EQ(frame(runs[0]) - frame(clicks[0]), 1 + 120);
+  EXPECT_EQ(frame(pours[0]), frame(runs[0]));
+  EXPECT_EQ(frame(stops[0]) - frame(runs[0]), 180);
+  EXPECT_EQ(frame(done[0]), frame(stops[0]));
+  auto stream = r.of("state", {{"object", "oil stream"}});
+  ASSERT_EQ(stream.size(), 2u);
+  // Dumped a little before the oil runs: the stream is still coming, the bottle's oil going.
+  EXPECT_LT(frame(stream[0]), frame(runs[0]));
+  EXPECT_GT(num(stream[0]["alpha"]), 0.0f);
+  EXPECT_LT(num(stream[0]["alpha"]), 1.0f);
+  EXPECT_LT(num(r.state("bottle oil")["alpha"]), 1.0f);
+  EXPECT_EQ(stream[1]["active"], false);
+}
+
 TEST(FryVada, EachVadaDroppedShowsTheNextPanPictureAndTheLastStartsTheFrying) {
   Outcome r = playFry(kToVadas +
                       // let go away from the pan first: back on the plate, everyone wobbles again

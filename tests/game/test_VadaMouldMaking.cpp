@@ -3,6 +3,8 @@
 // clipper's hints and the vada it keeps, and the list sizes the scene must agree on.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/game/harness.h"
 #include "tests/game/random_input.h"
 #include "tests/game/scenario_file.h"
@@ -72,6 +74,26 @@ TEST(VadaMouldMaking, TheScoopStartsMidDragAndTheFullLadleWaitsAboveTheBowl) {
   EXPECT_NEAR(num(spoon["rotation"]), 320, 1e-3);  // turned 40 degrees clockwise
   EXPECT_EQ(spoon["layer"], "Default_Layer");
   EXPECT_EQ(spoon["animation"], "JellyEffect1");
+}
+
+TEST(VadaMouldMaking, TheLadleGoesStraightIntoTheBatterAndTipsOverTheRingOnTop) {
+  // Into the bowl without stopping above it first: it never rises on the way down.
+  Outcome r = playMould(
+      "wait 2.2\ndrag spoon -2.45 -0.5 0.5\nwait 0.3\ndump spoon\nwait 0.3\n"
+      "dump spoon\nwait 0.3\ndump spoon\nwait 2.4\npress spoon\nmove 0.96 -0.33\n"
+      "wait 2.5\ndump spoon\nwait 1.3\ndump spoon\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto spoon = r.of("state", {{"object", "spoon"}});
+  ASSERT_EQ(spoon.size(), 5u);
+  for (int i = 0; i < 3; ++i) EXPECT_LE(num(spoon[i]["position"][1]), -0.5f + 1e-4f) << i;
+  // Tipped by 40 degrees over the ring (back from its -40), still drawn over everything; the
+  // first ring lies at (-0.32, -0.47).
+  EXPECT_NEAR(std::fmod(num(spoon[3]["rotation"]) + 1, 360.0f), 1, 1e-3);
+  EXPECT_EQ(spoon[3]["layer"], "Drag_Layer");
+  expectAt(spoon[3], -0.32f + 1, -0.47f + 1, "over the first ring");
+  // Half a second home, where it rests.
+  expectAt(spoon[4], 3.15f, -1.13f, "home");
+  EXPECT_EQ(spoon[4]["layer"], "Default_Layer");
 }
 
 TEST(VadaMouldMaking, TheFullLadleLetGoAnywhereReturnsAboveTheBowlAndAFilledRingTakesNoMore) {
