@@ -145,7 +145,13 @@ bool MashingPotato::targets() {
   }
   if (!overlaps(item, bowl)) return false;
   if (std::find(uncookedPotato.begin(), uncookedPotato.end(), item) != uncookedPotato.end()) {
-    addPotato(item);
+    // The bowl shows its own potatoes in their order; after the last, the bowl of vegetables
+    // slides in, and can be taken on its way.
+    if (dropInto(item, uncookedPotato, potato, potatoR, indicator)) {
+      play(completePS);
+      show(plate, false);
+      startRoutine(slideIn({{vegeBowl, kSlideIn}}, {.wake = {vegeBowl}}));
+    }
   } else if (name == "bowl (1)") {
     startRoutine(pour(vegetablePour()));
   } else if (name == "red chili") {
@@ -157,27 +163,6 @@ bool MashingPotato::targets() {
     return false;
   }
   return true;
-}
-
-// A potato goes in: the bowl shows its own potatoes in their order. After the last, the bowl of
-// vegetables slides in, and can be taken on its way.
-void MashingPotato::addPotato(eng::GameObject* item) {
-  show(item, false);
-  std::erase(uncookedPotato, item);
-  dropped(indicator);
-  if (!potato.empty()) {
-    show(potato.front());
-    potatoR.push_back(potato.front());
-    potato.erase(potato.begin());
-  }
-  playEffect(completeSound);
-  for (eng::GameObject* o : uncookedPotato) setAnimation(o, true);
-  if (potato.empty()) {
-    play(completePS);
-    show(plate, false);
-    startRoutine(slideIn({{vegeBowl, kSlideIn}}, {.wake = {vegeBowl}}));
-  }
-  stop = false;
 }
 
 // The vegetables tip in; then the chili jar comes with its lid on.

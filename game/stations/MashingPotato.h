@@ -65,7 +65,6 @@ class MashingPotato final : public Station {
   void afterRelease() override;
 
  private:
-  void addPotato(eng::GameObject* item);
   void masherMoved();
   void stroke();
   Pour vegetablePour();

@@ -146,6 +146,9 @@ class Station : public eng::Controller {
   int firstOverlap(const std::vector<eng::GameObject*>& items, const eng::GameObject* with) const;
   void pickFromList(const std::vector<eng::GameObject*>& items, int i, bool lock,
                     eng::GameObject* hint);
+  bool dropInto(eng::GameObject* item, std::vector<eng::GameObject*>& items,
+                std::vector<eng::GameObject*>& inside, std::vector<eng::GameObject*>& shown,
+                eng::GameObject* hint);
   int lift(const Grip& g, const std::vector<eng::GameObject*>& items);
   bool handOver(const Grip& g, eng::GameObject* carried, const eng::GameObject* target,
                 std::vector<eng::GameObject*>& placed, eng::ParticleEffect* done);

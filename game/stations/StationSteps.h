@@ -49,6 +49,13 @@
 //       The next of a list of like items, in list order: pressed, or overlapping `with`; -1.
 //   void pickFromList(const std::vector<GameObject*>& items, int i, bool lock, GameObject* hint)
 //       Picks items[i] with every item of the list stilled.
+//   bool dropInto(GameObject* item, std::vector<GameObject*>& items,
+//                 std::vector<GameObject*>& inside, std::vector<GameObject*>& shown,
+//                 GameObject* hint)
+//       A like item dropped into a container: it hides and leaves `items`, the hold ends, the
+//       container shows the first of its own hidden `inside` (which moves to `shown`), so it
+//       fills in its own order whichever item went in; completeSound; the rest of `items`
+//       wobble again; input opens. True when `inside` is now empty: the last one is in.
 //   int lift(const Grip& g, const std::vector<GameObject*>& items)
 //       Tongs, spatula, clipper: the first item overlapping the grip rides on the held tool.
 //   bool handOver(const Grip& g, GameObject* carried, const GameObject* target,

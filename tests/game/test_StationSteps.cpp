@@ -175,6 +175,35 @@ TEST(StationSteps, APressOnLikeItemsTakesTheFirstOfTheListAndStillsThemAll) {
   EXPECT_EQ(a[2]["layer"], "Default_Layer");
 }
 
+TEST(StationSteps, ItemsDroppedInAnyOrderFillTheContainerInItsOwnOrder) {
+  Outcome r = playTools(kBottleEmptied +
+                        "drag \"ball c\" pot 0.3\ndump \"ball c\"\ndump \"in pot 1\"\n"
+                        "dump \"in pot 2\"\ndump \"ball a\"\ndump @TestToolStation.stop\n"
+                        "dump @TestToolStation.selectedItem\ndump indicator1\n"
+                        "dump @TestToolStation.ready\ndrag \"ball a\" pot 0.3\n"
+                        "drag \"ball b\" pot 0.3\ndump \"in pot 1\"\ndump \"in pot 2\"\n"
+                        "dump \"in pot 3\"\ndump @TestToolStation.ready\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The last ball of the list went in first: the pot shows its first own ball, not its third.
+  EXPECT_EQ(r.state("ball c")["active"], false);
+  auto first = r.of("state", {{"object", "in pot 1"}});
+  auto second = r.of("state", {{"object", "in pot 2"}});
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(first[0]["active"], true);
+  EXPECT_EQ(second[0]["active"], false);
+  // The ones left wobble again; the hold has ended and input is open for the next.
+  EXPECT_EQ(r.state("ball a")["animation"], "JellyEffect1");
+  EXPECT_EQ(r.values("@TestToolStation.stop")[0], false);
+  EXPECT_TRUE(r.values("@TestToolStation.selectedItem")[0].is_null());
+  EXPECT_EQ(r.state("indicator1")["active"], false);
+  // Only the last one fills the pot.
+  EXPECT_EQ(r.values("@TestToolStation.ready"), (std::vector<json>{false, true}));
+  EXPECT_EQ(second[1]["active"], true);
+  EXPECT_EQ(r.state("in pot 3")["active"], true);
+  EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "complete"}}).size(), 3u);
+}
+
 TEST(StationSteps, TheSwitchRunsTheMachineWithItsLoopOnceAndItsEndStillsTheShiver) {
   Outcome r = playTools(kBallsIn +
                         "dump \"boiled a\"\nwait 0.2\ndump \"boiled a\"\n"
@@ -244,8 +273,11 @@ TEST(StationSteps, TheTongsCarryTheFirstPieceTheyGripAndHandItOverAtOnce) {
   json tongs = r.state("tongs");
   EXPECT_EQ(tongs["position"], (json{-3, -2, 0}));
   EXPECT_EQ(tongs["layer"], "Default_Layer");
-  auto completes = r.of("sound", {{"op", "effect"}, {"clip", "complete"}});
-  ASSERT_EQ(completes.size(), 2u);  // the lift and the hand-over
+  // The lift and the hand-over, after the three balls went in.
+  std::vector<json> completes;
+  for (const json& c : r.of("sound", {{"op", "effect"}, {"clip", "complete"}}))
+    if (c["frame"].get<long long>() >= a[0]["frame"].get<long long>()) completes.push_back(c);
+  ASSERT_EQ(completes.size(), 2u);
   EXPECT_EQ(r.of("particle", {{"object", "done sparkles"}, {"op", "play"}}).size(), 1u);
 }
 
