@@ -71,8 +71,8 @@ class MashingPotato final : public Station {
   Pour chiliPour();
   eng::Routine shakeSalt();
   eng::Routine masherHome();
-  eng::Routine scoopMash();
-  eng::Routine serveMash();
+  Scoop spoonful();
+  Serve serving();
 
   bool putPotato = false;
   bool useLid = false;

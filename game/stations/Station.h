@@ -157,16 +157,17 @@ class Station : public eng::Controller {
 
   // The shaker tips
   // over the pot at `high`, shakes twice down to `low` and up again while `contents` grows to
-  // half and then full, tips back, and goes home hidden.
+  // half and then full, tips back, and goes home hidden; at its own pace where one is given.
   eng::Routine shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                           eng::GameObject* contents, const eng::AudioClip* sound,
-                          eng::ParticleEffect* particles);
+                          eng::ParticleEffect* particles, ShakePace pace = {});
   // The spoon goes above the pot, then down into it.
   eng::Routine dipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::Vec3 in);
   // The spoon goes above a bowl and turns to empty into it.
-  eng::Routine tipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::ParticleEffect* particles);
+  eng::Routine tipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::ParticleEffect* particles,
+                        float turn = 30);
   // The spoon is carried over everything to `to`, where it rests ready to be taken.
-  eng::Routine carrySpoon(eng::GameObject* spoon, eng::Vec3 to);
+  eng::Routine carrySpoon(eng::GameObject* spoon, eng::Vec3 to, float seconds = 1);
 
  private:
   eng::Routine Appear();

@@ -126,7 +126,12 @@ eng::Routine Station::runMachine(Machine m) {
 eng::Routine Station::scoop(Scoop s) {
   GameObject* sp = s.spoon;
   dropped(s.hint);
-  co_await dipSpoon(sp, s.above, s.in);
+  if (s.straightIn) {
+    co_await waitTween(tweens().move(sp, s.in, 1.0f));
+    setLayer(sp, eng::DrawLayer::Default);
+  } else {
+    co_await dipSpoon(sp, s.above, s.in);
+  }
   *s.level -= s.take;
   scaleTo({s.pot, all(*s.level), s.potAxes}, 1.0f);
   scaleTo(s.load, 1.0f);
@@ -139,22 +144,24 @@ eng::Routine Station::scoop(Scoop s) {
 eng::Routine Station::serve(Serve s) {
   GameObject* sp = s.spoon;
   dropped(s.hint);
-  co_await tipSpoon(sp, s.above, s.particles);
+  co_await tipSpoon(sp, s.above, s.particles, s.turn);
   playEffect(s.sound);
   *s.level += s.give;
   scaleTo({s.bowl, all(*s.level), s.bowlAxes}, 1.0f);
   co_await waitTween(scaleTo(s.unload, 1.0f));
-  if (s.served) {
+  auto served = [this, &s] {
+    if (!s.served) return;
     play(s.served);
     playEffect(completeSound);
-  }
-  co_await carrySpoon(sp, previousPosition);
+  };
+  if (!s.servedAtHome) served();
+  co_await carrySpoon(sp, previousPosition, s.homeSeconds);
   occupied = false;
-  ++*s.counter;
+  if (s.servedAtHome) served();
   stop = false;
-  if (*s.counter < s.servings) co_return;
+  if (s.counter ? ++*s.counter < s.servings : *s.level < s.full) co_return;
   // The last serving: the spoon and the pot go, the bowl takes the middle of the table.
-  *s.counter = 0;
+  if (s.counter) *s.counter = 0;
   *s.useSpoon = false;
   show(sp, false);
   *s.spoonField = nullptr;
@@ -165,20 +172,21 @@ eng::Routine Station::serve(Serve s) {
 
 eng::Routine Station::shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                                  eng::GameObject* contents, const eng::AudioClip* sound,
-                                 eng::ParticleEffect* particles) {
+                                 eng::ParticleEffect* particles, ShakePace pace) {
   co_await waitTween(tweens().move(shaker, high, 1.0f));
   co_await waitTween(tweens().rotateBy(shaker, -140, 1.0f));
-  co_await waitTween(tweens().move(shaker, low, 0.5f));
+  co_await waitTween(tweens().move(shaker, low, pace.firstDown));
   for (float grown : {0.5f, 1.0f}) {
     playEffect(sound);
     play(particles);
     tweens().scale(contents, grown, 1.0f);
-    co_await waitTween(tweens().move(shaker, high, 0.5f));
-    if (grown < 1) co_await waitTween(tweens().move(shaker, low, 0.5f));
+    co_await waitTween(tweens().move(shaker, high, pace.up));
+    if (grown < 1) co_await waitTween(tweens().move(shaker, low, pace.down));
   }
   halt(particles);
+  if (pace.doneBeforeTipBack) completeStep();
   co_await waitTween(tweens().rotateBy(shaker, 140, 1.0f));
-  completeStep();
+  if (!pace.doneBeforeTipBack) completeStep();
   co_await waitTween(tweens().move(shaker, previousPosition, 1.0f));
   show(shaker, false);
 }
@@ -190,16 +198,16 @@ eng::Routine Station::dipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::Vec
 }
 
 eng::Routine Station::tipSpoon(eng::GameObject* spoon, eng::Vec3 above,
-                               eng::ParticleEffect* particles) {
+                               eng::ParticleEffect* particles, float turn) {
   co_await waitTween(tweens().move(spoon, above, 1.0f));
   setLayer(spoon, eng::DrawLayer::Default);
   play(particles);
-  co_await waitTween(tweens().rotateBy(spoon, 30, 1.0f));
+  co_await waitTween(tweens().rotateBy(spoon, turn, 1.0f));
 }
 
-eng::Routine Station::carrySpoon(eng::GameObject* spoon, eng::Vec3 to) {
+eng::Routine Station::carrySpoon(eng::GameObject* spoon, eng::Vec3 to, float seconds) {
   setLayer(spoon, eng::DrawLayer::Drag);
-  co_await waitTween(tweens().move(spoon, to, 1.0f));
+  co_await waitTween(tweens().move(spoon, to, seconds));
   setLayer(spoon, eng::DrawLayer::Default);
   setAnimation(spoon, true);
 }

@@ -32,8 +32,11 @@
 //       The spoon takes from the pot (level lowered by s.take) and rests full above it; or
 //       gives into the bowl (level raised by s.give), goes home and, after s.servings, the
 //       spoon and the pot are put away, the bowl slides to the middle and the station ends.
-//   Routine shakeTwice(shaker, high, low, contents, sound, particles), dipSpoon, tipSpoon,
-//       carrySpoon: the salt shaker and the spoon's moves (Station.h).
+//       Scoop::straightIn: no stop above the pot on the way in. Serve::servedAtHome,
+//       homeSeconds, turn: the serving's own pace; without Serve::counter the bowl's level
+//       (Serve::full) ends it.
+//   Routine shakeTwice(shaker, high, low, contents, sound, particles, ShakePace pace = {}),
+//       dipSpoon, tipSpoon, carrySpoon: the salt shaker and the spoon's moves (Station.h).
 //   static MeterTick advance(const Meter& m, float& value, bool counted,
 //                            float* threshold = nullptr, float* mirror = nullptr)
 //       One frame of a meter (stirring, rolling, rubbing), fixed steps not scaled by frame time.
@@ -185,6 +188,7 @@ struct Scoop {
   unsigned potAxes = ScaleTo::All;
   ScaleTo load{};  // what the spoon carries away
   float turn = -30;
+  bool straightIn = false;  // the spoon goes straight down to `in`, and comes up to `above`
 };
 
 struct Serve {
@@ -197,15 +201,28 @@ struct Serve {
   float give = 0.5f;
   eng::GameObject* bowl = nullptr;  // the bowl's contents, scaled to the level
   unsigned bowlAxes = ScaleTo::All;
+  float turn = 30;                        // the tilt that empties it
   ScaleTo unload{};                       // what the spoon carried, emptied
   eng::ParticleEffect* served = nullptr;  // with completeSound as the spoon leaves, if given
-  // The end, after `servings` servings.
+  bool servedAtHome = false;              // ... or once it is home
+  float homeSeconds = 1;
+  // The end, after `servings` servings; without a counter, once the level reaches `full`.
   int* counter = nullptr;
   int servings = 2;
+  float full = 1;
   bool* useSpoon = nullptr;
   eng::GameObject** spoonField = nullptr;
   std::vector<eng::GameObject*> putAway{};  // hidden with the spoon
   Slide toMiddle{};                         // the full bowl; its arrival ends the station
+};
+
+// The salt shaker's pace: its moves between `high` and `low`, and whether the step's
+// completion comes as the shaking ends or once the shaker has tipped back upright.
+struct ShakePace {
+  float firstDown = 0.5f;  // to `low`, before the first shake
+  float up = 0.5f;         // each shake, back up to `high`
+  float down = 0.5f;       // to `low` again, before the second shake
+  bool doneBeforeTipBack = false;
 };
 
 // A meter that moves by a fixed step on each counted frame.
