@@ -98,6 +98,8 @@ class Station : public eng::Controller {
   // The pick: lock, hold, hint, animations off, click, drag layer, remembered position.
   void pick(eng::GameObject* item, bool lockWhileHeld = true, eng::GameObject* hint = nullptr,
             std::initializer_list<eng::GameObject*> quiet = {});
+  // The same pick of an item that goes on wobbling, undisturbed, while it is carried.
+  void pickWobbling(eng::GameObject* item, bool lockWhileHeld, eng::GameObject* hint);
   // The pick of a station's spoon: empty, with its own hint; full, with the serving hint
   // (indicator2), and it keeps the place it was last taken from empty as its home.
   void pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint);

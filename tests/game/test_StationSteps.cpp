@@ -127,6 +127,36 @@ TEST(StationSteps, PicturesTakeTurnsAroundTheOnesThatStay) {
   EXPECT_EQ(shown(), "110");
 }
 
+// A station's picks, reached from a test.
+struct Picker : game::Station {
+  Picker() : Station(game::StationConfig{}) {}
+  const char* className() const override { return "Picker"; }
+  using Station::pick;
+  using Station::pickWobbling;
+};
+
+TEST(StationSteps, AnItemPickedWobblingGoesOnWithItsWobbleWhereItWas) {
+  eng::World world;
+  eng::GameObject& dough = world.create("dough");
+  auto& wobble = dough.add<eng::AttentionAnimation>();
+  wobble.states = {{"JellyEffect1", {{.kind = eng::AnimationChannel::Kind::Pulse, .period = 1}}}};
+  wobble.setEnabled(false);
+  wobble.setEnabled(true);  // from time 0
+  world.time.time = 0.3;
+  const float before = wobble.pose().scale;
+  ASSERT_NE(before, 1.05f);  // not where a wobble starting now would be
+  auto& station = world.create("station").add<Picker>();
+  station.pickWobbling(&dough, false, nullptr);
+  ASSERT_NE(wobble.current(), nullptr);
+  EXPECT_EQ(wobble.pose().scale, before);
+  EXPECT_EQ(station.selectedItem, &dough);
+  EXPECT_FALSE(station.stop);
+  // The ordinary pick stills it.
+  station.pick(&dough);
+  EXPECT_EQ(wobble.current(), nullptr);
+  EXPECT_TRUE(station.stop);
+}
+
 // ---- On the fixture station -------------------------------------------------------------
 
 Outcome playTools(const std::string& script, unsigned seed = 1) {
