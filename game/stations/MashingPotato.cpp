@@ -167,34 +167,20 @@ bool MashingPotato::targets() {
 
 // The vegetables tip in; then the chili jar comes with its lid on.
 Pour MashingPotato::vegetablePour() {
-  return {.item = vegeBowl,
-          .hint = indicator,
-          .point = {-0.98f, 0.5f, 0},
-          .angle = -60,
-          .particles = vegePS,
-          .tiltSound = vegeSound,
-          .shrinks = {uncookedOnion, uncookedTomato, uncookedChilli, uncookedCorriender},
-          .grows = {onion, tomato, corriender, chilli},
-          .field = &vegeBowl,
-          .next = {{rpJarLid, {-3, -0.5f, 0}}, {rpJar, kSlideIn}},
-          .arrival = {.wake = {rpJarLid}}};
+  return vegetableBowl({&vegeBowl,
+                        {uncookedOnion, uncookedTomato, uncookedChilli, uncookedCorriender},
+                        {onion, tomato, corriender, chilli},
+                        vegePS,
+                        vegeSound},
+                       indicator, {-0.98f, 0.5f, 0})
+      .then({{rpJarLid, {-3, -0.5f, 0}}, {rpJar, kSlideIn}}, {.wake = {rpJarLid}});
 }
 
 // The jar pours tilted; upright again it goes home and, with its lid, away; the salt comes.
 Pour MashingPotato::chiliPour() {
-  return {.item = rpJar,
-          .hint = indicator,
-          .point = {-0.98f, 0, 0},
-          .angle = -100,
-          .tilted = {{rpJar, kClear}, {rpJarTilt, kOpaque}},
-          .particles = rpPS,
-          .tiltSound = rpSound,
-          .grows = {redPepper},
-          .upright = {{rpJar, kOpaque}, {rpJarTilt, kClear}},
-          .field = &rpJar,
-          .hideWhenHome = {rpJarLid},
-          .next = {{saltShaker, kSlideIn}},
-          .arrival = {.set = {&useShaker}, .wake = {saltShaker}}};
+  return spiceJar({&rpJar, rpJarTilt, rpJarLid, rpPS, rpSound, redPepper}, indicator,
+                  {-0.98f, 0, 0})
+      .then({{saltShaker, kSlideIn}}, {.set = {&useShaker}, .wake = {saltShaker}});
 }
 
 // Two quick shakes over the bowl, the salt growing to half and then full, done before the

@@ -46,6 +46,33 @@ Pour grainBowl(const GrainBowl& b, GameObject* hint, eng::Vec3 point) {
           .field = b.bowl};
 }
 
+Pour vegetableBowl(const VegetableBowl& b, GameObject* hint, eng::Vec3 point) {
+  return {.item = *b.bowl,
+          .hint = hint,
+          .point = point,
+          .angle = -60,
+          .particles = b.falling,
+          .tiltSound = b.sound,
+          .shrinks = b.inBowl,
+          .grows = b.inPot,
+          .field = b.bowl};
+}
+
+Pour spiceJar(const SpiceJar& j, GameObject* hint, eng::Vec3 point) {
+  GameObject* jar = *j.jar;
+  return {.item = jar,
+          .hint = hint,
+          .point = point,
+          .angle = -100,
+          .tilted = {{jar, kClear}, {j.tilted, kOpaque}},
+          .particles = j.running,
+          .tiltSound = j.sound,
+          .grows = {j.inPot},
+          .upright = {{jar, kOpaque}, {j.tilted, kClear}},
+          .field = j.jar,
+          .hideWhenHome = {j.lid}};
+}
+
 eng::Routine Station::pour(Pour p) {
   GameObject* item = p.item;
   dropped(p.hint);

@@ -10,6 +10,7 @@
 //
 //   Routine pour(Pour p); Pour::then(next, arrival, clearedHome);
 //   Pour waterJug(WaterJug, hint, point); Pour grainBowl(GrainBowl, hint, point)
+//   Pour vegetableBowl(VegetableBowl, hint, point); Pour spiceJar(SpiceJar, hint, point)
 //       The hold ends (p.hint hidden); the item goes to p.point, tilts by p.angle, the tilt's
 //       tints, particles, sound, fades and shrinks; after p.wait the sound and the contents
 //       grow to 1; particles stop, the step's completion; tilt back, p.upright tints, home to
@@ -162,6 +163,30 @@ struct GrainBowl {
   const eng::AudioClip* growSound = nullptr;
 };
 Pour grainBowl(const GrainBowl& b, eng::GameObject* hint, eng::Vec3 point);
+
+// A bowl of chopped vegetables tipped by 60 degrees: they shrink away in the bowl as they fall,
+// with the sound as it tips, and grow in the pot (the last of `inPot` is waited for).
+struct VegetableBowl {
+  eng::GameObject** bowl = nullptr;
+  std::vector<eng::GameObject*> inBowl{};
+  std::vector<eng::GameObject*> inPot{};
+  eng::ParticleEffect* falling = nullptr;
+  const eng::AudioClip* sound = nullptr;
+};
+Pour vegetableBowl(const VegetableBowl& b, eng::GameObject* hint, eng::Vec3 point);
+
+// A jar of ground spice turned by 100 degrees: its tilted picture stands in for the upright one
+// while the spice runs, with the sound as it tips, and grows in the pot; upright again, it goes
+// home and away with its lid.
+struct SpiceJar {
+  eng::GameObject** jar = nullptr;
+  eng::GameObject* tilted = nullptr;
+  eng::GameObject* lid = nullptr;
+  eng::ParticleEffect* running = nullptr;
+  const eng::AudioClip* sound = nullptr;
+  eng::GameObject* inPot = nullptr;
+};
+Pour spiceJar(const SpiceJar& j, eng::GameObject* hint, eng::Vec3 point);
 
 struct LidLift {
   eng::GameObject* lid = nullptr;
