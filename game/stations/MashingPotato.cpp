@@ -138,14 +138,20 @@ bool MashingPotato::targets() {
   }
   if (name == "spoon") {
     if (!occupied && overlaps(spoonCollider, bowl, true))
-      startRoutine(scoopMash());
+      startRoutine(scoop(spoonful()));
     else if (occupied && overlaps(spoonCollider, mBowl, true))
-      startRoutine(serveMash());
+      startRoutine(serve(serving()));
     return true;
   }
   if (!overlaps(item, bowl)) return false;
   if (std::find(uncookedPotato.begin(), uncookedPotato.end(), item) != uncookedPotato.end()) {
-    addPotato(item);
+    // The bowl shows its own potatoes in their order; after the last, the bowl of vegetables
+    // slides in, and can be taken on its way.
+    if (dropInto(item, uncookedPotato, potato, potatoR, indicator)) {
+      play(completePS);
+      show(plate, false);
+      startRoutine(slideIn({{vegeBowl, kSlideIn}}, {.wake = {vegeBowl}}));
+    }
   } else if (name == "bowl (1)") {
     startRoutine(pour(vegetablePour()));
   } else if (name == "red chili") {
@@ -159,79 +165,32 @@ bool MashingPotato::targets() {
   return true;
 }
 
-// A potato goes in: the bowl shows its own potatoes in their order. After the last, the bowl of
-// vegetables slides in, and can be taken on its way.
-void MashingPotato::addPotato(eng::GameObject* item) {
-  show(item, false);
-  std::erase(uncookedPotato, item);
-  dropped(indicator);
-  if (!potato.empty()) {
-    show(potato.front());
-    potatoR.push_back(potato.front());
-    potato.erase(potato.begin());
-  }
-  playEffect(completeSound);
-  for (eng::GameObject* o : uncookedPotato) setAnimation(o, true);
-  if (potato.empty()) {
-    play(completePS);
-    show(plate, false);
-    startRoutine(slideIn({{vegeBowl, kSlideIn}}, {.wake = {vegeBowl}}));
-  }
-  stop = false;
-}
-
 // The vegetables tip in; then the chili jar comes with its lid on.
 Pour MashingPotato::vegetablePour() {
-  return {.item = vegeBowl,
-          .hint = indicator,
-          .point = {-0.98f, 0.5f, 0},
-          .angle = -60,
-          .particles = vegePS,
-          .tiltSound = vegeSound,
-          .shrinks = {uncookedOnion, uncookedTomato, uncookedChilli, uncookedCorriender},
-          .grows = {onion, tomato, corriender, chilli},
-          .field = &vegeBowl,
-          .next = {{rpJarLid, {-3, -0.5f, 0}}, {rpJar, kSlideIn}},
-          .arrival = {.wake = {rpJarLid}}};
+  return vegetableBowl({&vegeBowl,
+                        {uncookedOnion, uncookedTomato, uncookedChilli, uncookedCorriender},
+                        {onion, tomato, corriender, chilli},
+                        vegePS,
+                        vegeSound},
+                       indicator, {-0.98f, 0.5f, 0})
+      .then({{rpJarLid, {-3, -0.5f, 0}}, {rpJar, kSlideIn}}, {.wake = {rpJarLid}});
 }
 
 // The jar pours tilted; upright again it goes home and, with its lid, away; the salt comes.
 Pour MashingPotato::chiliPour() {
-  return {.item = rpJar,
-          .hint = indicator,
-          .point = {-0.98f, 0, 0},
-          .angle = -100,
-          .tilted = {{rpJar, kClear}, {rpJarTilt, kOpaque}},
-          .particles = rpPS,
-          .tiltSound = rpSound,
-          .grows = {redPepper},
-          .upright = {{rpJar, kOpaque}, {rpJarTilt, kClear}},
-          .field = &rpJar,
-          .hideWhenHome = {rpJarLid},
-          .next = {{saltShaker, kSlideIn}},
-          .arrival = {.set = {&useShaker}, .wake = {saltShaker}}};
+  return spiceJar({&rpJar, rpJarTilt, rpJarLid, rpPS, rpSound, redPepper}, indicator,
+                  {-0.98f, 0, 0})
+      .then({{saltShaker, kSlideIn}}, {.set = {&useShaker}, .wake = {saltShaker}});
 }
 
-// Two quick shakes over the bowl, the salt growing to half and then full; then the masher comes.
+// Two quick shakes over the bowl, the salt growing to half and then full, done before the
+// shaker tips back; then the masher comes.
 eng::Routine MashingPotato::shakeSalt() {
   eng::GameObject* shaker = saltShaker;
   useShaker = false;
   dropped(indicator);
-  co_await waitTween(tweens().move(shaker, kShakeHigh, 1.0f));
-  co_await waitTween(tweens().rotateBy(shaker, -140, 1.0f));
-  co_await waitTween(tweens().move(shaker, kShakeLow, 0.3f));
-  for (float grown : {0.5f, 1.0f}) {
-    playEffect(shakerSound);
-    play(saltPS);
-    tweens().scale(salt, grown, 1.0f);
-    co_await waitTween(tweens().move(shaker, kShakeHigh, 0.3f));
-    if (grown < 1) co_await waitTween(tweens().move(shaker, kShakeLow, 0.5f));
-  }
-  halt(saltPS);
-  completeStep();
-  co_await waitTween(tweens().rotateBy(shaker, 140, 1.0f));
-  co_await waitTween(tweens().move(shaker, previousPosition, 1.0f));
-  show(shaker, false);
+  co_await shakeTwice(shaker, kShakeHigh, kShakeLow, salt, shakerSound, saltPS,
+                      {.firstDown = 0.3f, .up = 0.3f, .down = 0.5f, .doneBeforeTipBack = true});
   saltShaker = nullptr;
   eng::Routine in = slideIn({{masher, kSlideIn}}, {.set = {&useMasher}, .wake = {masher}});
   co_await in;
@@ -288,47 +247,40 @@ eng::Routine MashingPotato::masherHome() {
   co_await in;
 }
 
-// A spoonful from the mixing bowl; the full spoon rests above it.
-eng::Routine MashingPotato::scoopMash() {
-  eng::GameObject* sp = spoon;
-  dropped(indicator);
-  co_await waitTween(tweens().move(sp, kScoopPoint, 1.0f));
-  setLayer(sp, eng::DrawLayer::Default);
-  tweens().rotateBy(sp, -40, 1.0f);
-  val2 -= 0.35f;
-  scaleTo({mashPotato, {0, val2, 0}, ScaleTo::Y}, 1.0f);
-  co_await waitTween(tweens().scale(spoonPotato, 1, 1.0f));
-  co_await carrySpoon(sp, kSpoonRest);
-  occupied = true;
-  stop = false;
+// A spoonful straight from the mixing bowl; the full spoon rests above it.
+Scoop MashingPotato::spoonful() {
+  return {.spoon = spoon,
+          .hint = indicator,
+          .above = kSpoonRest,
+          .in = kScoopPoint,
+          .straightIn = true,
+          .level = &val2,
+          .take = 0.35f,
+          .pot = mashPotato,
+          .potAxes = ScaleTo::Y,
+          .load = {spoonPotato, {1, 1, 1}},
+          .turn = -40};
 }
 
-// Tipped into the serving bowl; after the third spoonful the bowl takes the middle.
-eng::Routine MashingPotato::serveMash() {
-  eng::GameObject* sp = spoon;
-  dropped(indicator2);
-  co_await waitTween(tweens().move(sp, kTipPoint, 1.0f));
-  setLayer(sp, eng::DrawLayer::Default);
-  play(creamPS);
-  co_await waitTween(tweens().rotateBy(sp, 40, 1.0f));
-  amount += 0.35f;
-  tweens().scale(mashedPotate, amount, 1.0f);
-  co_await waitTween(tweens().scale(spoonPotato, 0, 1.0f));
-  setLayer(sp, eng::DrawLayer::Drag);
-  co_await waitTween(tweens().move(sp, previousPosition, 0.5f));
-  setLayer(sp, eng::DrawLayer::Default);
-  setAnimation(sp, true);
-  occupied = false;
-  play(completePS1);
-  playEffect(completeSound);
-  if (amount >= 1) {
-    show(sp, false);
-    show(bowl, false);
-    spoon = nullptr;
-    useSpoon = false;
-    startRoutine(slideIn({{mBowl, {0, -1, 0}}}, {.opens = false, .finishes = true}));
-  }
-  stop = false;
+// Tipped into the serving bowl, it sparkles once home; the third spoonful fills the bowl,
+// which takes the middle.
+Serve MashingPotato::serving() {
+  return {.spoon = spoon,
+          .hint = indicator2,
+          .above = kTipPoint,
+          .particles = creamPS,
+          .level = &amount,
+          .give = 0.35f,
+          .bowl = mashedPotate,
+          .turn = 40,
+          .unload = {spoonPotato, {0, 0, 0}},
+          .served = completePS1,
+          .servedAtHome = true,
+          .homeSeconds = 0.5f,
+          .useSpoon = &useSpoon,
+          .spoonField = &spoon,
+          .putAway = {bowl},
+          .toMiddle = {mBowl, {0, -1, 0}}};
 }
 
 void MashingPotato::reenableAnimations() {

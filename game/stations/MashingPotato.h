@@ -65,15 +65,14 @@ class MashingPotato final : public Station {
   void afterRelease() override;
 
  private:
-  void addPotato(eng::GameObject* item);
   void masherMoved();
   void stroke();
   Pour vegetablePour();
   Pour chiliPour();
   eng::Routine shakeSalt();
   eng::Routine masherHome();
-  eng::Routine scoopMash();
-  eng::Routine serveMash();
+  Scoop spoonful();
+  Serve serving();
 
   bool putPotato = false;
   bool useLid = false;

@@ -97,7 +97,8 @@ bool PotatoBoiling::targets() {
   }
   if (std::find(uncookedPotato.begin(), uncookedPotato.end(), item) != uncookedPotato.end()) {
     if (!overlaps(item, pot)) return false;
-    putPotato(item);
+    // The pot shows its own potatoes in their order, whichever was dropped.
+    if (dropInto(item, uncookedPotato, potato, potatoR, indicator1)) boil();
     return true;
   }
   if (item->name != "thong") return false;
@@ -116,29 +117,15 @@ bool PotatoBoiling::targets() {
   return true;
 }
 
-// A raw potato goes in; the pot shows its own potatoes in their order, whichever was dropped.
-void PotatoBoiling::putPotato(eng::GameObject* raw) {
-  show(raw, false);
-  std::erase(uncookedPotato, raw);
-  dropped(indicator1);
-  if (!potato.empty()) {
-    show(potato.front());
-    potatoR.push_back(potato.front());
-    potato.erase(potato.begin());
-  }
-  playEffect(completeSound);
-  for (eng::GameObject* o : uncookedPotato) setAnimation(o, true);
-  if (potato.empty()) {
-    // The last one: the water boils, and every potato shivers in it.
-    play(completePS);
-    play(steamPS);
-    playLoop(boilingSound);
-    setAnimation(pot, true);
-    shiver(potatoR);
-    shiver(boiledPotato);
-    startRoutine(Cook());
-  }
-  stop = false;
+// The last potato is in: the water boils, and every potato shivers in it.
+void PotatoBoiling::boil() {
+  play(completePS);
+  play(steamPS);
+  playLoop(boilingSound);
+  setAnimation(pot, true);
+  shiver(potatoR);
+  shiver(boiledPotato);
+  startRoutine(Cook());
 }
 
 eng::Routine PotatoBoiling::Cook() {

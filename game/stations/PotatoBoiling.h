@@ -45,7 +45,7 @@ class PotatoBoiling final : public Station {
 
  private:
   Grip tongs() const;
-  void putPotato(eng::GameObject* raw);
+  void boil();
   void deliver();
   eng::Routine bringItem();
   eng::Routine Cook();

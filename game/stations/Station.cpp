@@ -135,13 +135,18 @@ bool Station::overlaps(const eng::GameObject* item, const eng::GameObject* targe
 
 void Station::pick(eng::GameObject* item, bool lockWhileHeld, eng::GameObject* hint,
                    std::initializer_list<eng::GameObject*> quiet) {
+  setAnimation(item, false);
+  for (eng::GameObject* o : quiet) setAnimation(o, false);
+  pickWobbling(item, lockWhileHeld, hint);
+}
+
+// Its animation is left alone: switching it off and on again would start its wobble anew.
+void Station::pickWobbling(eng::GameObject* item, bool lockWhileHeld, eng::GameObject* hint) {
   stop = lockWhileHeld;
   selectedItem = item;
   // Nothing but the finger moves a held item: a slide still under way lets go of it.
   world().tweens.releasePosition(item);
   show(hint);
-  setAnimation(item, false);
-  for (eng::GameObject* o : quiet) setAnimation(o, false);
   if (auto* s = SoundManager::shared(world())) s->PlayEffect(s->buttonClick);
   setLayer(item, eng::DrawLayer::Drag);
   previousPosition = item->position();

@@ -100,6 +100,8 @@ class Station : public eng::Controller {
   // The pick: lock, hold, hint, animations off, click, drag layer, remembered position.
   void pick(eng::GameObject* item, bool lockWhileHeld = true, eng::GameObject* hint = nullptr,
             std::initializer_list<eng::GameObject*> quiet = {});
+  // The same pick of an item that goes on wobbling, undisturbed, while it is carried.
+  void pickWobbling(eng::GameObject* item, bool lockWhileHeld, eng::GameObject* hint);
   // The pick of a station's spoon: empty, with its own hint; full, with the serving hint
   // (indicator2 unless another is given), and it keeps the place it was last taken from empty
   // as its home.
@@ -150,6 +152,9 @@ class Station : public eng::Controller {
   int firstOverlap(const std::vector<eng::GameObject*>& items, const eng::GameObject* with) const;
   void pickFromList(const std::vector<eng::GameObject*>& items, int i, bool lock,
                     eng::GameObject* hint);
+  bool dropInto(eng::GameObject* item, std::vector<eng::GameObject*>& items,
+                std::vector<eng::GameObject*>& inside, std::vector<eng::GameObject*>& shown,
+                eng::GameObject* hint);
   int lift(const Grip& g, const std::vector<eng::GameObject*>& items);
   bool handOver(const Grip& g, eng::GameObject* carried, const eng::GameObject* target,
                 std::vector<eng::GameObject*>& placed, eng::ParticleEffect* done);
@@ -158,11 +163,10 @@ class Station : public eng::Controller {
 
   // The shaker tips
   // over the pot at `high`, shakes twice down to `low` and up again while `contents` grows to
-  // half and then full, tips back, and goes home hidden. The step's completion comes once it
-  // is upright again, or as it starts to tip back.
+  // half and then full, tips back, and goes home hidden; at its own pace where one is given.
   eng::Routine shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                           eng::GameObject* contents, const eng::AudioClip* sound,
-                          eng::ParticleEffect* particles, bool doneBeforeTipBack = false);
+                          eng::ParticleEffect* particles, ShakePace pace = {});
   // The spoon goes above the pot, then down into it.
   eng::Routine dipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::Vec3 in);
   // The spoon goes above a bowl (over 1 s), is put on `layer` and turns by `turn` degrees to

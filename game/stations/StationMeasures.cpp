@@ -71,6 +71,23 @@ void Station::pickFromList(const std::vector<GameObject*>& items, int i, bool lo
   for (GameObject* o : items) setAnimation(o, false);
 }
 
+bool Station::dropInto(GameObject* item, std::vector<GameObject*>& items,
+                       std::vector<GameObject*>& inside, std::vector<GameObject*>& shown,
+                       GameObject* hint) {
+  show(item, false);
+  std::erase(items, item);
+  dropped(hint);
+  if (!inside.empty()) {
+    show(inside.front());
+    shown.push_back(inside.front());
+    inside.erase(inside.begin());
+  }
+  playEffect(completeSound);
+  for (GameObject* o : items) setAnimation(o, true);
+  stop = false;
+  return inside.empty();
+}
+
 int Station::lift(const Grip& g, const std::vector<GameObject*>& items) {
   const int i = firstOverlap(items, g.grip);
   if (i < 0 || !selectedItem) return i;

@@ -62,6 +62,33 @@ Pour oilBottle(const OilBottle& b, GameObject* hint, eng::Vec3 point) {
           .field = b.bottle};
 }
 
+Pour vegetableBowl(const VegetableBowl& b, GameObject* hint, eng::Vec3 point) {
+  return {.item = *b.bowl,
+          .hint = hint,
+          .point = point,
+          .angle = -60,
+          .particles = b.falling,
+          .tiltSound = b.sound,
+          .shrinks = b.inBowl,
+          .grows = b.inPot,
+          .field = b.bowl};
+}
+
+Pour spiceJar(const SpiceJar& j, GameObject* hint, eng::Vec3 point) {
+  GameObject* jar = *j.jar;
+  return {.item = jar,
+          .hint = hint,
+          .point = point,
+          .angle = -100,
+          .tilted = {{jar, kClear}, {j.tilted, kOpaque}},
+          .particles = j.running,
+          .tiltSound = j.sound,
+          .grows = {j.inPot},
+          .upright = {{jar, kOpaque}, {j.tilted, kClear}},
+          .field = j.jar,
+          .hideWhenHome = {j.lid}};
+}
+
 eng::Routine Station::pour(Pour p) {
   GameObject* item = p.item;
   dropped(p.hint);
@@ -177,22 +204,24 @@ eng::Routine Station::scoop(Scoop s) {
 eng::Routine Station::serve(Serve s) {
   GameObject* sp = s.spoon;
   dropped(s.hint);
-  co_await tipSpoon(sp, s.above, s.particles);
+  co_await tipSpoon(sp, s.above, s.particles, s.turn);
   playEffect(s.sound);
   *s.level += s.give;
   scaleTo({s.bowl, all(*s.level), s.bowlAxes}, 1.0f);
   co_await waitTween(scaleTo(s.unload, 1.0f));
-  if (s.served) {
+  auto served = [this, &s] {
+    if (!s.served) return;
     play(s.served);
     playEffect(completeSound);
-  }
-  co_await carrySpoon(sp, previousPosition);
+  };
+  if (!s.servedAtHome) served();
+  co_await carrySpoon(sp, previousPosition, s.homeSeconds);
   occupied = false;
-  ++*s.counter;
+  if (s.servedAtHome) served();
   stop = false;
-  if (*s.counter < s.servings) co_return;
+  if (s.counter ? ++*s.counter < s.servings : *s.level < s.full) co_return;
   // The last serving: the spoon and the pot go, the bowl takes the middle of the table.
-  *s.counter = 0;
+  if (s.counter) *s.counter = 0;
   *s.useSpoon = false;
   show(sp, false);
   *s.spoonField = nullptr;
@@ -203,21 +232,21 @@ eng::Routine Station::serve(Serve s) {
 
 eng::Routine Station::shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                                  eng::GameObject* contents, const eng::AudioClip* sound,
-                                 eng::ParticleEffect* particles, bool doneBeforeTipBack) {
+                                 eng::ParticleEffect* particles, ShakePace pace) {
   co_await waitTween(tweens().move(shaker, high, 1.0f));
   co_await waitTween(tweens().rotateBy(shaker, -140, 1.0f));
-  co_await waitTween(tweens().move(shaker, low, 0.5f));
+  co_await waitTween(tweens().move(shaker, low, pace.firstDown));
   for (float grown : {0.5f, 1.0f}) {
     playEffect(sound);
     play(particles);
     tweens().scale(contents, grown, 1.0f);
-    co_await waitTween(tweens().move(shaker, high, 0.5f));
-    if (grown < 1) co_await waitTween(tweens().move(shaker, low, 0.5f));
+    co_await waitTween(tweens().move(shaker, high, pace.up));
+    if (grown < 1) co_await waitTween(tweens().move(shaker, low, pace.down));
   }
   halt(particles);
-  if (doneBeforeTipBack) completeStep();
+  if (pace.doneBeforeTipBack) completeStep();
   co_await waitTween(tweens().rotateBy(shaker, 140, 1.0f));
-  if (!doneBeforeTipBack) completeStep();
+  if (!pace.doneBeforeTipBack) completeStep();
   co_await waitTween(tweens().move(shaker, previousPosition, 1.0f));
   show(shaker, false);
 }

@@ -10,7 +10,8 @@
 //
 //   Routine pour(Pour p); Pour::then(next, arrival, clearedHome);
 //   Pour waterJug(WaterJug, hint, point); Pour grainBowl(GrainBowl, hint, point);
-//   Pour oilBottle(OilBottle, hint, point)
+//   Pour oilBottle(OilBottle, hint, point); Pour vegetableBowl(VegetableBowl, hint, point);
+//   Pour spiceJar(SpiceJar, hint, point)
 //       The hold ends (p.hint hidden); the item goes to p.point, tilts by p.angle, the tilt's
 //       tints, particles, sound, fades and shrinks (with p.stream: the stream fades in first,
 //       and the particles start once it has); after p.wait the sound and the contents grow to
@@ -39,7 +40,10 @@
 //       above it first); or
 //       gives into the bowl (level raised by s.give), goes home and, after s.servings, the
 //       spoon and the pot are put away, the bowl slides to the middle and the station ends.
-//   Routine shakeTwice(shaker, high, low, contents, sound, particles, doneBeforeTipBack),
+//       Scoop::straightIn: no stop above the pot on the way in. Serve::servedAtHome,
+//       homeSeconds, turn: the serving's own pace; without Serve::counter the bowl's level
+//       (Serve::full) ends it.
+//   Routine shakeTwice(shaker, high, low, contents, sound, particles, ShakePace pace = {}),
 //       dipSpoon, tipSpoon(spoon, above, particles, turn = 30, layer = Default),
 //       carrySpoon(spoon, to, seconds = 1): the salt shaker and the spoon's moves (Station.h).
 //   static MeterTick advance(const Meter& m, float& value, bool counted,
@@ -57,6 +61,13 @@
 //       The next of a list of like items, in list order: pressed, or overlapping `with`; -1.
 //   void pickFromList(const std::vector<GameObject*>& items, int i, bool lock, GameObject* hint)
 //       Picks items[i] with every item of the list stilled.
+//   bool dropInto(GameObject* item, std::vector<GameObject*>& items,
+//                 std::vector<GameObject*>& inside, std::vector<GameObject*>& shown,
+//                 GameObject* hint)
+//       A like item dropped into a container: it hides and leaves `items`, the hold ends, the
+//       container shows the first of its own hidden `inside` (which moves to `shown`), so it
+//       fills in its own order whichever item went in; completeSound; the rest of `items`
+//       wobble again; input opens. True when `inside` is now empty: the last one is in.
 //   int lift(const Grip& g, const std::vector<GameObject*>& items)
 //       Tongs, spatula, clipper: the first item overlapping the grip rides on the held tool.
 //   bool handOver(const Grip& g, GameObject* carried, const GameObject* target,
@@ -182,6 +193,30 @@ struct OilBottle {
 };
 Pour oilBottle(const OilBottle& b, eng::GameObject* hint, eng::Vec3 point);
 
+// A bowl of chopped vegetables tipped by 60 degrees: they shrink away in the bowl as they fall,
+// with the sound as it tips, and grow in the pot (the last of `inPot` is waited for).
+struct VegetableBowl {
+  eng::GameObject** bowl = nullptr;
+  std::vector<eng::GameObject*> inBowl{};
+  std::vector<eng::GameObject*> inPot{};
+  eng::ParticleEffect* falling = nullptr;
+  const eng::AudioClip* sound = nullptr;
+};
+Pour vegetableBowl(const VegetableBowl& b, eng::GameObject* hint, eng::Vec3 point);
+
+// A jar of ground spice turned by 100 degrees: its tilted picture stands in for the upright one
+// while the spice runs, with the sound as it tips, and grows in the pot; upright again, it goes
+// home and away with its lid.
+struct SpiceJar {
+  eng::GameObject** jar = nullptr;
+  eng::GameObject* tilted = nullptr;
+  eng::GameObject* lid = nullptr;
+  eng::ParticleEffect* running = nullptr;
+  const eng::AudioClip* sound = nullptr;
+  eng::GameObject* inPot = nullptr;
+};
+Pour spiceJar(const SpiceJar& j, eng::GameObject* hint, eng::Vec3 point);
+
 struct LidLift {
   eng::GameObject* lid = nullptr;
   const eng::AudioClip* sound = nullptr;
@@ -201,7 +236,7 @@ struct Scoop {
   eng::GameObject* spoon = nullptr;
   eng::GameObject* hint = nullptr;  // hidden as the hold ends
   eng::Vec3 above{}, in{};          // the spoon dips from `above` to `in` and comes up again
-  bool straightIn = false;          // it goes straight to `in`; `above` is only where it rests
+  bool straightIn = false;          // straight down to `in`, and up to `above` where it rests
   float* level = nullptr;           // the pot's level, lowered by `take` before it shrinks
   float take = 0;
   eng::GameObject* pot = nullptr;  // the pot's contents, scaled to the level
@@ -220,15 +255,28 @@ struct Serve {
   float give = 0.5f;
   eng::GameObject* bowl = nullptr;  // the bowl's contents, scaled to the level
   unsigned bowlAxes = ScaleTo::All;
+  float turn = 30;                        // the tilt that empties it
   ScaleTo unload{};                       // what the spoon carried, emptied
   eng::ParticleEffect* served = nullptr;  // with completeSound as the spoon leaves, if given
-  // The end, after `servings` servings.
+  bool servedAtHome = false;              // ... or once it is home
+  float homeSeconds = 1;
+  // The end, after `servings` servings; without a counter, once the level reaches `full`.
   int* counter = nullptr;
   int servings = 2;
+  float full = 1;
   bool* useSpoon = nullptr;
   eng::GameObject** spoonField = nullptr;
   std::vector<eng::GameObject*> putAway{};  // hidden with the spoon
   Slide toMiddle{};                         // the full bowl; its arrival ends the station
+};
+
+// The salt shaker's pace: its moves between `high` and `low`, and whether the step's
+// completion comes as the shaking ends or once the shaker has tipped back upright.
+struct ShakePace {
+  float firstDown = 0.5f;  // to `low`, before the first shake
+  float up = 0.5f;         // each shake, back up to `high`
+  float down = 0.5f;       // to `low` again, before the second shake
+  bool doneBeforeTipBack = false;
 };
 
 // A meter that moves by a fixed step on each counted frame.

@@ -218,34 +218,19 @@ bool daalMaking::targets() {
 
 // The jar and its lid come together; the lid has to come off first.
 Pour daalMaking::vegetablePour() {
-  return {.item = vegeBowl,
-          .hint = indicator1,
-          .point = kPourPoint,
-          .angle = -60,
-          .particles = vegePS,
-          .tiltSound = vegeSound,
-          .shrinks = {uncookedOnion, uncookedTomato, uncookedChilli},
-          .grows = {onion, tomato, chilli},
-          .field = &vegeBowl,
-          .next = {{rpJarLid, {-3, -0.5f, 0}}, {rpJar, kSlideIn}},
-          .arrival = {.set = {&vegePut}, .clear = {&lentilsPoured}, .wake = {rpJarLid}}};
+  return vegetableBowl({&vegeBowl,
+                        {uncookedOnion, uncookedTomato, uncookedChilli},
+                        {onion, tomato, chilli},
+                        vegePS,
+                        vegeSound},
+                       indicator1, kPourPoint)
+      .then({{rpJarLid, {-3, -0.5f, 0}}, {rpJar, kSlideIn}},
+            {.set = {&vegePut}, .clear = {&lentilsPoured}, .wake = {rpJarLid}});
 }
 
 Pour daalMaking::pepperPour() {
-  return {.item = rpJar,
-          .hint = indicator1,
-          .point = kPourPoint,
-          .angle = -100,
-          .tilted = {{rpJar, kClear}, {rpJarTilt, kOpaque}},
-          .particles = rpPS,
-          .tiltSound = rpSound,
-          .grows = {redPepper},
-          .upright = {{rpJar, kOpaque}, {rpJarTilt, kClear}},
-          .field = &rpJar,
-          .clearWhenHome = {&lidOff},
-          .hideWhenHome = {rpJarLid},
-          .next = {{saltShaker, kSlideIn}},
-          .arrival = {.set = {&useShaker}, .wake = {saltShaker}}};
+  return spiceJar({&rpJar, rpJarTilt, rpJarLid, rpPS, rpSound, redPepper}, indicator1, kPourPoint)
+      .then({{saltShaker, kSlideIn}}, {.set = {&useShaker}, .wake = {saltShaker}}, {&lidOff});
 }
 
 // The salt goes in; then the spoon comes and the daal cooks.

@@ -64,10 +64,7 @@ void doughMaking::press() {
     }
   } else if (dough && pickDough) {
     // The dough doesn't lock the station, and it keeps wobbling while it is carried.
-    if (hit(dough)) {
-      pick(dough, false, indicator2);
-      setAnimation(dough, true);
-    }
+    if (hit(dough)) pickWobbling(dough, false, indicator2);
   }
 }
 

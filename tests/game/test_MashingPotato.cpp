@@ -186,6 +186,35 @@ TEST(MashingPotato, ThreeStrokesMashEverythingThenThreeSpoonfulsEmptyTheBowl) {
   EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "end"}}).size(), 1u);
 }
 
+// The salt goes in with two quick shakes and sparkles before the shaker tips back; a spoonful
+// sparkles only once the spoon is home, half a second after the mash has left it.
+TEST(MashingPotato, TheSaltAndTheSpoonKeepTheirOwnPace) {
+  Outcome r = playMash(kToSpoon + "drag spoon \"mixing bowl\" 0.5\nwait 3.2\ndump spoon\n" +
+                       kServe + "dump spoon\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto frame = [](const nlohmann::json& line) { return line["frame"].get<long long>(); };
+  auto shakes = r.of("sound", {{"op", "effect"}, {"clip", "shaker"}});
+  ASSERT_EQ(shakes.size(), 2u);
+  EXPECT_EQ(frame(shakes[1]) - frame(shakes[0]), 48);  // up in 0.3 s, down again in 0.5 s
+  long long salted = -1;
+  for (const auto& c : r.of("sound", {{"op", "effect"}, {"clip", "complete"}}))
+    if (salted < 0 && frame(c) > frame(shakes[1])) salted = frame(c);
+  EXPECT_EQ(salted - frame(shakes[1]), 18);  // up in 0.3 s, and done before it tips back
+  auto spoon = r.of("state", {{"object", "spoon"}});
+  ASSERT_EQ(spoon.size(), 2u);
+  EXPECT_FLOAT_EQ(num(spoon[0]["rotation"]), 320.0f);  // full, it waits tilted by -40
+  EXPECT_FLOAT_EQ(num(spoon[1]["rotation"]), 0.0f);
+  auto tipped = r.of("particle", {{"object", "mash drop"}, {"op", "play"}});
+  auto served = r.of("particle", {{"object", "spoonful sparkles"}, {"op", "play"}});
+  ASSERT_EQ(tipped.size(), 1u);
+  ASSERT_EQ(served.size(), 1u);
+  // It turns in 1 s, empties in 1 s and is home in 0.5 s.
+  EXPECT_EQ(frame(served[0]) - frame(tipped[0]), 150);
+  EXPECT_FALSE(
+      r.of("sound", {{"op", "effect"}, {"clip", "complete"}, {"frame", served[0]["frame"]}})
+          .empty());
+}
+
 TEST(MashingPotato, TheLoadedSpoonLetGoRestsAboveTheBowlAndServesFromThere) {
   Outcome r = playMash(kToSpoon + kScoop +
                        "drag spoon -2 2 0.3\nwait 0.2\ndump spoon\npress spoon\ndump indicator2\n"

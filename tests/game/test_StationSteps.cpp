@@ -127,6 +127,36 @@ TEST(StationSteps, PicturesTakeTurnsAroundTheOnesThatStay) {
   EXPECT_EQ(shown(), "110");
 }
 
+// A station's picks, reached from a test.
+struct Picker : game::Station {
+  Picker() : Station(game::StationConfig{}) {}
+  const char* className() const override { return "Picker"; }
+  using Station::pick;
+  using Station::pickWobbling;
+};
+
+TEST(StationSteps, AnItemPickedWobblingGoesOnWithItsWobbleWhereItWas) {
+  eng::World world;
+  eng::GameObject& dough = world.create("dough");
+  auto& wobble = dough.add<eng::AttentionAnimation>();
+  wobble.states = {{"JellyEffect1", {{.kind = eng::AnimationChannel::Kind::Pulse, .period = 1}}}};
+  wobble.setEnabled(false);
+  wobble.setEnabled(true);  // from time 0
+  world.time.time = 0.3;
+  const float before = wobble.pose().scale;
+  ASSERT_NE(before, 1.05f);  // not where a wobble starting now would be
+  auto& station = world.create("station").add<Picker>();
+  station.pickWobbling(&dough, false, nullptr);
+  ASSERT_NE(wobble.current(), nullptr);
+  EXPECT_EQ(wobble.pose().scale, before);
+  EXPECT_EQ(station.selectedItem, &dough);
+  EXPECT_FALSE(station.stop);
+  // The ordinary pick stills it.
+  station.pick(&dough);
+  EXPECT_EQ(wobble.current(), nullptr);
+  EXPECT_TRUE(station.stop);
+}
+
 // ---- On the fixture station -------------------------------------------------------------
 
 Outcome playTools(const std::string& script, unsigned seed = 1) {
@@ -173,6 +203,35 @@ TEST(StationSteps, APressOnLikeItemsTakesTheFirstOfTheListAndStillsThemAll) {
   EXPECT_EQ(b[1]["animation"], "JellyEffect1");
   EXPECT_EQ(b[2]["layer"], "Drag_Layer");  // where only b lies, b is taken
   EXPECT_EQ(a[2]["layer"], "Default_Layer");
+}
+
+TEST(StationSteps, ItemsDroppedInAnyOrderFillTheContainerInItsOwnOrder) {
+  Outcome r = playTools(kBottleEmptied +
+                        "drag \"ball c\" pot 0.3\ndump \"ball c\"\ndump \"in pot 1\"\n"
+                        "dump \"in pot 2\"\ndump \"ball a\"\ndump @TestToolStation.stop\n"
+                        "dump @TestToolStation.selectedItem\ndump indicator1\n"
+                        "dump @TestToolStation.ready\ndrag \"ball a\" pot 0.3\n"
+                        "drag \"ball b\" pot 0.3\ndump \"in pot 1\"\ndump \"in pot 2\"\n"
+                        "dump \"in pot 3\"\ndump @TestToolStation.ready\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The last ball of the list went in first: the pot shows its first own ball, not its third.
+  EXPECT_EQ(r.state("ball c")["active"], false);
+  auto first = r.of("state", {{"object", "in pot 1"}});
+  auto second = r.of("state", {{"object", "in pot 2"}});
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(first[0]["active"], true);
+  EXPECT_EQ(second[0]["active"], false);
+  // The ones left wobble again; the hold has ended and input is open for the next.
+  EXPECT_EQ(r.state("ball a")["animation"], "JellyEffect1");
+  EXPECT_EQ(r.values("@TestToolStation.stop")[0], false);
+  EXPECT_TRUE(r.values("@TestToolStation.selectedItem")[0].is_null());
+  EXPECT_EQ(r.state("indicator1")["active"], false);
+  // Only the last one fills the pot.
+  EXPECT_EQ(r.values("@TestToolStation.ready"), (std::vector<json>{false, true}));
+  EXPECT_EQ(second[1]["active"], true);
+  EXPECT_EQ(r.state("in pot 3")["active"], true);
+  EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "complete"}}).size(), 3u);
 }
 
 TEST(StationSteps, TheSwitchRunsTheMachineWithItsLoopOnceAndItsEndStillsTheShiver) {
@@ -244,8 +303,11 @@ TEST(StationSteps, TheTongsCarryTheFirstPieceTheyGripAndHandItOverAtOnce) {
   json tongs = r.state("tongs");
   EXPECT_EQ(tongs["position"], (json{-3, -2, 0}));
   EXPECT_EQ(tongs["layer"], "Default_Layer");
-  auto completes = r.of("sound", {{"op", "effect"}, {"clip", "complete"}});
-  ASSERT_EQ(completes.size(), 2u);  // the lift and the hand-over
+  // The lift and the hand-over, after the three balls went in.
+  std::vector<json> completes;
+  for (const json& c : r.of("sound", {{"op", "effect"}, {"clip", "complete"}}))
+    if (c["frame"].get<long long>() >= a[0]["frame"].get<long long>()) completes.push_back(c);
+  ASSERT_EQ(completes.size(), 2u);
   EXPECT_EQ(r.of("particle", {{"object", "done sparkles"}, {"op", "play"}}).size(), 1u);
 }
 
