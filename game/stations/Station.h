@@ -130,6 +130,7 @@ class Station : public eng::Controller {
   // Automatic steps that stations play alike, with the station's own objects, points and
   // waits (StationSteps.h says what each does).
   eng::Routine pour(Pour p);
+  eng::Routine pourBottle(OilBottle b);
   eng::Routine slideIn(std::vector<Slide> slides, Arrival arrival);
   void arrive(const Arrival& a, bool opens);
   eng::Routine liftLid(LidLift l);

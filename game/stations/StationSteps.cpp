@@ -76,6 +76,26 @@ eng::Routine Station::pour(Pour p) {
   co_await slideIn(std::move(p.next), std::move(p.arrival));
 }
 
+eng::Routine Station::pourBottle(OilBottle b) {
+  GameObject* bottle = *b.bottle;
+  dropped(b.hint);
+  co_await waitTween(tweens().move(bottle, b.point, 0.5f));
+  co_await waitTween(tweens().rotateBy(bottle, b.angle, 0.5f));
+  if (auto* s = spriteOf(b.inBottle)) tweens().fade(s, 0, 1.0f);
+  if (auto* s = spriteOf(b.stream)) co_await waitTween(tweens().fade(s, 1, 1.0f));
+  play(b.running);
+  playEffect(b.sound);
+  if (b.panOil) co_await waitTween(tweens().scale(b.panOil, 1, b.fillSeconds));
+  show(b.stream, false);
+  halt(b.running);
+  completeStep();
+  co_await waitTween(tweens().rotateBy(bottle, -b.angle, 0.5f));
+  co_await waitTween(tweens().move(bottle, previousPosition, 0.8f));
+  show(bottle, false);
+  *b.bottle = nullptr;
+  co_await slideIn(std::move(b.next), std::move(b.arrival));
+}
+
 eng::Routine Station::slideIn(std::vector<Slide> slides, Arrival arrival) {
   const unsigned long long drops = drops_;
   eng::TweenId last;

@@ -15,6 +15,9 @@
 //       grow to 1; particles stop, the step's completion; tilt back, p.upright tints, home to
 //       previousPosition, hidden, *p.field cleared, p.clearWhenHome cleared; then slideIn of
 //       p.next with p.arrival.
+//   Routine pourBottle(OilBottle b)
+//       The oil bottle's pour onto a pan (the stream before the oil runs, a slower fill than
+//       the pour's contents), then `b.next` slides in with `b.arrival`.
 //   Routine slideIn(std::vector<Slide> slides, Arrival arrival)
 //       Every slide moves over 1 s (default ease); when the last arrives the arrival applies:
 //       flags set and cleared, hints shown, attention animations on, `stop` cleared (not when
@@ -50,11 +53,13 @@
 //   void pickFromList(const std::vector<GameObject*>& items, int i, bool lock, GameObject* hint)
 //       Picks items[i] with every item of the list stilled.
 //   int lift(const Grip& g, const std::vector<GameObject*>& items)
-//       Tongs, spatula, clipper: the first item overlapping the grip rides on the held tool.
+//       Tongs, spatula, clipper: the first item overlapping the grip rides on the held tool
+//       (with completeSound unless g.liftChimes is false).
 //   bool handOver(const Grip& g, GameObject* carried, const GameObject* target,
 //                 std::vector<GameObject*>& placed, ParticleEffect* done)
 //       The carried item reaches the target: it hides, the first of `placed` shows, the tool is
-//       home at once; true when the grip overlapped the target.
+//       home at once (unless g.homeAtOnce is false: the caller carries it home, under the
+//       lock); true when the grip overlapped the target.
 //   void shiver(const std::vector<GameObject*>& items, float dx = 0.05f, float seconds = 0.5f)
 //   void stillShiver(const std::vector<GameObject*>& items)
 //       Endless small moves of what boils or fries, and their pause.
@@ -153,6 +158,25 @@ struct GrainBowl {
 };
 Pour grainBowl(const GrainBowl& b, eng::GameObject* hint, eng::Vec3 point);
 
+// A bottle of oil tipped over the pan: the oil in the bottle fades as the stream fades in; then
+// the oil runs (particles, sound) and the pan's oil grows to 1 over `fillSeconds`; the stream
+// goes, the step's completion; the bottle tips back, goes home hidden, the station's reference
+// is cleared, and `next` slides in with its arrival.
+struct OilBottle {
+  eng::GameObject** bottle = nullptr;
+  eng::GameObject* hint = nullptr;  // hidden as the hold ends
+  eng::Vec3 point{};                // where it tips
+  float angle = 100;
+  eng::GameObject* inBottle = nullptr;
+  eng::GameObject* stream = nullptr;
+  eng::ParticleEffect* running = nullptr;
+  const eng::AudioClip* sound = nullptr;
+  eng::GameObject* panOil = nullptr;
+  float fillSeconds = 3;
+  std::vector<Slide> next{};
+  Arrival arrival{};
+};
+
 struct LidLift {
   eng::GameObject* lid = nullptr;
   const eng::AudioClip* sound = nullptr;
@@ -227,6 +251,10 @@ struct Grip {
   int order = -1;                   // the carried item's own draw order, when not negative
   eng::GameObject* emptyHint = nullptr;
   eng::GameObject* fullHint = nullptr;
+  bool liftChimes = true;  // the lift plays completeSound
+  // The hand-over sends the tool home at once and opens input; else the station's own routine
+  // carries it home, and the lock stays.
+  bool homeAtOnce = true;
 };
 
 }  // namespace game
