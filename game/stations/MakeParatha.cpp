@@ -80,16 +80,19 @@ void MakeParatha::switchedOn() {
   startRoutine(bringItem());
 }
 
-// The bottle can be taken while it slides in; its arrival readies it only if it is still
-// waiting to be poured, and wakes it only if it isn't in the hand.
+// The bottle can be taken while it slides in. Its arrival readies it only if it is still
+// waiting to be poured (a pour holds the lock itself), and wakes it and opens input only if it
+// isn't in the hand (the hold keeps the lock until it is let go or poured).
 eng::Routine MakeParatha::bringItem() {
   eng::GameObject* bottle = oilPitcher;
   co_await waitSeconds(1.0f);
-  eng::Routine bottleIn = slideIn({{bottle, kBottleIn}}, {});
+  eng::Routine bottleIn = slideIn({{bottle, kBottleIn}}, {.opens = false});
   co_await bottleIn;
   if (oilPitcher != bottle || pouring) co_return;
-  if (selectedItem != bottle) setAnimation(bottle, true);
   useOil = true;
+  if (selectedItem == bottle) co_return;
+  setAnimation(bottle, true);
+  stop = false;
 }
 
 void MakeParatha::switchedOff() {

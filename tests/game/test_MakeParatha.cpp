@@ -149,6 +149,17 @@ TEST(MakeParatha, TheBottleHeldAsItArrivesStaysStillUntilItIsLetGo) {
   EXPECT_TRUE(bottle[0]["animation"].is_null());  // held: no wobble in the hand
   EXPECT_EQ(r.value("@MakeParatha.useOil"), true);
   EXPECT_EQ(bottle[1]["animation"], "JellyEffect1");  // let go, it waits to be poured
+
+  // Still held as it arrives, then poured: the hold's lock lasts through the pour.
+  Outcome poured = playFrying(
+      "wait 1.6\ntap switch\nwait 1.3\npress bottle\nhold 1\ndump @MakeParatha.stop\n"
+      "move tawa\nwait 1\ndump @MakeParatha.stop\npress bottle\n"
+      "dump @MakeParatha.selectedItem\n");
+  ASSERT_EQ(poured.status, 0) << poured.err;
+  EXPECT_EQ(poured.values("@MakeParatha.stop"), (std::vector<nlohmann::json>{true, true}));
+  auto taken = poured.values("@MakeParatha.selectedItem");
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_TRUE(taken[0].is_null());  // the pouring bottle can't be snatched back
 }
 
 struct CarryCase {
