@@ -20,6 +20,7 @@ const Vec3 kFlipHigh{1.8f, 1.7f, 0};
 const Vec3 kFlipDown{1.8f, 0.8f, 0};
 const Vec3 kServingIn{-3, -1, 0};
 const Vec3 kPlateMiddle{0, -1, 0};
+constexpr int kCarriedOrder = 9;  // a paratha on the tongs is drawn over them
 constexpr float kShiver = 0.1f;
 constexpr float kSideSeconds = 10;
 }  // namespace
@@ -55,6 +56,7 @@ void MakeParatha::describeStation(eng::Fields& f) {
 }
 
 void MakeParatha::resetPhase() {
+  pouring = false;
   useOil = false;
   putParatha = false;
   useThong = false;
@@ -78,11 +80,19 @@ void MakeParatha::switchedOn() {
   startRoutine(bringItem());
 }
 
+// The bottle can be taken while it slides in. Its arrival readies it only if it is still
+// waiting to be poured (a pour holds the lock itself), and wakes it and opens input only if it
+// isn't in the hand (the hold keeps the lock until it is let go or poured).
 eng::Routine MakeParatha::bringItem() {
+  eng::GameObject* bottle = oilPitcher;
   co_await waitSeconds(1.0f);
-  eng::Routine bottleIn =
-      slideIn({{oilPitcher, kBottleIn}}, {.set = {&useOil}, .wake = {oilPitcher}});
+  eng::Routine bottleIn = slideIn({{bottle, kBottleIn}}, {.opens = false});
   co_await bottleIn;
+  if (oilPitcher != bottle || pouring) co_return;
+  useOil = true;
+  if (selectedItem == bottle) co_return;
+  setAnimation(bottle, true);
+  stop = false;
 }
 
 void MakeParatha::switchedOff() {
@@ -94,34 +104,17 @@ bool MakeParatha::targets() {
   const std::string& name = selectedItem->name;
   if (name == "bottle") {
     if (!overlaps(selectedItem, fryingPan)) return false;
-    startRoutine(pourOil());
+    pouring = true;
+    startRoutine(
+        pour(oilBottle({&oilPitcher, oilInPitcher, pouringOil, oilPS, oilSound, panOil}, indicator1,
+                       kPourPoint)
+                 .then({{plate, kPlateIn}},
+                       {.set = {&putParatha}, .clear = {&useOil}, .wake = {uncookedParatha}})));
     return true;
   }
   if (name == "paratha") return layParatha();
   if (name == "thong") return useTongs();
   return false;
-}
-
-eng::Routine MakeParatha::pourOil() {
-  eng::GameObject* bottle = oilPitcher;
-  dropped(indicator1);
-  co_await waitTween(tweens().move(bottle, kPourPoint, 0.5f));
-  co_await waitTween(tweens().rotateBy(bottle, 100, 0.5f));
-  if (auto* s = spriteOf(oilInPitcher)) tweens().fade(s, 0, 1.0f);
-  if (auto* s = spriteOf(pouringOil)) co_await waitTween(tweens().fade(s, 1, 1.0f));
-  play(oilPS);
-  playEffect(oilSound);
-  co_await waitTween(tweens().scale(panOil, 1, 3.0f));
-  show(pouringOil, false);
-  halt(oilPS);
-  completeStep();
-  co_await waitTween(tweens().rotateBy(bottle, -100, 0.5f));
-  co_await waitTween(tweens().move(bottle, previousPosition, 0.8f));
-  show(bottle, false);
-  oilPitcher = nullptr;
-  eng::Routine plateIn = slideIn(
-      {{plate, kPlateIn}}, {.set = {&putParatha}, .clear = {&useOil}, .wake = {uncookedParatha}});
-  co_await plateIn;
 }
 
 bool MakeParatha::layParatha() {
@@ -147,43 +140,38 @@ eng::Routine MakeParatha::halt() {
   co_await tongsIn;
 }
 
+Grip MakeParatha::tongs(eng::GameObject* fullHint) const {
+  return {.grip = thongCollider,
+          .hold = kGripHold,
+          .order = kCarriedOrder,
+          .emptyHint = indicator1,
+          .fullHint = fullHint,
+          .liftChimes = false,
+          .homeAtOnce = false};
+}
+
 bool MakeParatha::useTongs() {
   // The tongs' handling always ends after their test, so it runs on every frame they move.
   if (!flip) {
-    if (overlaps(paratha, thongCollider)) startRoutine(flipParatha());
+    if (lift(tongs(nullptr), {paratha}) >= 0) startRoutine(flipParatha());
   } else if (!parathaPicked) {
-    if (overlaps(alooParatha, thongCollider)) {
+    if (lift(tongs(indicator2), {alooParatha}) >= 0) {
       stillShiver({paratha1, alooParatha});
-      show(indicator1, false);
-      show(indicator2);
-      grip(alooParatha);
-      parathaPicked = true;
+      parathaPicked = true;  // the tongs stay held
     }
-  } else if (overlaps(plate1, thongCollider)) {
-    show(alooParatha, false);
-    show(cookedParatha);
-    dropped(indicator2);
-    play(completePS1);
-    playEffect(completeSound);
-    startRoutine(serve());
+  } else {
+    std::vector<eng::GameObject*> served{cookedParatha};
+    if (handOver(tongs(indicator2), alooParatha, plate1, served, completePS1))
+      startRoutine(serve());
   }
   return true;
 }
 
-void MakeParatha::grip(eng::GameObject* item) {
-  if (!item || !thong) return;
-  item->setParent(thong);
-  item->setLocalPosition(kGripHold);
-  setLayer(item, eng::DrawLayer::Drag);
-  if (auto* s = spriteOf(item)) s->order = 9;
-  stopLoop();
-}
-
+// The paratha rides on the grip already: it stops shivering, and the tongs turn it over.
 eng::Routine MakeParatha::flipParatha() {
   eng::GameObject* tongs = thong;
   dropped(indicator1);
   tweens().pause(paratha);
-  grip(paratha);
   // Up, a half turn about the horizontal axis (edge-on halfway) and back, then down.
   co_await waitTween(tweens().move(tongs, kFlipHigh, 1.0f));
   co_await waitTween(tweens().rotateBy(tongs, Vec3{180, 0, 0}, 1.0f));

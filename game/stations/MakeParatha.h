@@ -47,15 +47,16 @@ class MakeParatha final : public Station {
   using Station::halt;
   bool layParatha();
   bool useTongs();
-  // The paratha rides on the tongs' grip, drawn over everything.
-  void grip(eng::GameObject* item);
+  // The tongs' grip: what it carries rides drawn over everything; no chime as it takes hold,
+  // and the tongs are carried home after the hand-over.
+  Grip tongs(eng::GameObject* fullHint) const;
   eng::Routine bringItem();
-  eng::Routine pourOil();
   eng::Routine halt();
   eng::Routine flipParatha();
   eng::Routine Cook();
   eng::Routine serve();
 
+  bool pouring = false;  // the bottle has been dropped on the pan
   bool useOil = false;
   bool putParatha = false;
   bool useThong = false;

@@ -100,7 +100,7 @@ int Station::lift(const Grip& g, const std::vector<GameObject*>& items) {
   if (g.order >= 0)
     if (auto* s = spriteOf(carried)) s->order = g.order;
   stopLoop();
-  playEffect(completeSound);
+  if (g.liftChimes) playEffect(completeSound);
   return i;
 }
 
@@ -115,9 +115,11 @@ bool Station::handOver(const Grip& g, GameObject* carried, const GameObject* tar
   }
   GameObject* tool = selectedItem;
   selectedItem = nullptr;
-  tool->setPosition(previousPosition);  // at once, without a tween
-  setLayer(tool, eng::DrawLayer::Default);
-  stop = false;
+  if (g.homeAtOnce) {
+    tool->setPosition(previousPosition);  // without a tween
+    setLayer(tool, eng::DrawLayer::Default);
+    stop = false;
+  }
   play(done);
   playEffect(completeSound);
   return true;

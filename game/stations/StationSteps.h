@@ -69,11 +69,13 @@
 //       fills in its own order whichever item went in; completeSound; the rest of `items`
 //       wobble again; input opens. True when `inside` is now empty: the last one is in.
 //   int lift(const Grip& g, const std::vector<GameObject*>& items)
-//       Tongs, spatula, clipper: the first item overlapping the grip rides on the held tool.
+//       Tongs, spatula, clipper: the first item overlapping the grip rides on the held tool
+//       (with completeSound unless g.liftChimes is false).
 //   bool handOver(const Grip& g, GameObject* carried, const GameObject* target,
 //                 std::vector<GameObject*>& placed, ParticleEffect* done)
 //       The carried item reaches the target: it hides, the first of `placed` shows, the tool is
-//       home at once; true when the grip overlapped the target.
+//       home at once (unless g.homeAtOnce is false: the caller carries it home, under the
+//       lock); true when the grip overlapped the target.
 //   void shiver(const std::vector<GameObject*>& items, float dx = 0.05f, float seconds = 0.5f)
 //   void stillShiver(const std::vector<GameObject*>& items)
 //       Endless small moves of what boils or fries, and their pause.
@@ -305,6 +307,10 @@ struct Grip {
   int order = -1;                   // the carried item's own draw order, when not negative
   eng::GameObject* emptyHint = nullptr;
   eng::GameObject* fullHint = nullptr;
+  bool liftChimes = true;  // the lift plays completeSound
+  // The hand-over sends the tool home at once and opens input; else the station's own routine
+  // carries it home, and the lock stays.
+  bool homeAtOnce = true;
 };
 
 }  // namespace game

@@ -116,7 +116,8 @@ TEST(MakeParatha, TheBottleTakenAsItSlidesInPoursWithTheLockKeptUntilThePlateIsI
   // The bottle slides in from 1 s to 2 s after the switch; it is taken and dropped on the way.
   Outcome r = playFrying(
       "wait 1.6\ntap switch\nwait 1.3\npress bottle\nmove tawa\nwait 0.8\ndump @MakeParatha.stop\n"
-      "dump bottle\npress \"raw plate/paratha\"\ndump @MakeParatha.selectedItem\nwait 7.2\n"
+      "dump bottle\ndump @MakeParatha.useOil\npress \"raw plate/paratha\"\n"
+      "dump @MakeParatha.selectedItem\nwait 7.2\n"
       "dump @MakeParatha.stop\ndump @MakeParatha.putParatha\ndump @MakeParatha.useOil\n"
       "press \"raw plate/paratha\"\ndump @MakeParatha.selectedItem\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -126,6 +127,9 @@ TEST(MakeParatha, TheBottleTakenAsItSlidesInPoursWithTheLockKeptUntilThePlateIsI
   auto bottle = r.state("bottle");
   EXPECT_FLOAT_EQ(num(bottle["position"][0]), 1.5f);  // on its pour, not where the slide ends
   EXPECT_FLOAT_EQ(num(bottle["position"][1]), 1.25f);
+  // nor did it wake the pouring bottle or mark it as waiting to be poured
+  EXPECT_TRUE(bottle["animation"].is_null());
+  EXPECT_EQ(r.values("@MakeParatha.useOil").front(), false);
   auto held = r.values("@MakeParatha.selectedItem");
   ASSERT_EQ(held.size(), 1u);
   EXPECT_TRUE(held[0].is_null());
@@ -133,6 +137,29 @@ TEST(MakeParatha, TheBottleTakenAsItSlidesInPoursWithTheLockKeptUntilThePlateIsI
   EXPECT_EQ(r.value("@MakeParatha.putParatha"), true);
   EXPECT_EQ(r.value("@MakeParatha.useOil"), false);
   EXPECT_EQ(r.of("state").back()["object"], "paratha");
+}
+
+TEST(MakeParatha, TheBottleHeldAsItArrivesStaysStillUntilItIsLetGo) {
+  Outcome r = playFrying(
+      "wait 1.6\ntap switch\nwait 1.3\npress bottle\nhold 1\ndump bottle\n"
+      "dump @MakeParatha.useOil\nrelease\ndump bottle\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto bottle = r.of("state", {{"object", "bottle"}});
+  ASSERT_EQ(bottle.size(), 2u);
+  EXPECT_TRUE(bottle[0]["animation"].is_null());  // held: no wobble in the hand
+  EXPECT_EQ(r.value("@MakeParatha.useOil"), true);
+  EXPECT_EQ(bottle[1]["animation"], "JellyEffect1");  // let go, it waits to be poured
+
+  // Still held as it arrives, then poured: the hold's lock lasts through the pour.
+  Outcome poured = playFrying(
+      "wait 1.6\ntap switch\nwait 1.3\npress bottle\nhold 1\ndump @MakeParatha.stop\n"
+      "move tawa\nwait 1\ndump @MakeParatha.stop\npress bottle\n"
+      "dump @MakeParatha.selectedItem\n");
+  ASSERT_EQ(poured.status, 0) << poured.err;
+  EXPECT_EQ(poured.values("@MakeParatha.stop"), (std::vector<nlohmann::json>{true, true}));
+  auto taken = poured.values("@MakeParatha.selectedItem");
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_TRUE(taken[0].is_null());  // the pouring bottle can't be snatched back
 }
 
 struct CarryCase {
@@ -179,6 +206,50 @@ INSTANTIATE_TEST_SUITE_P(
         CarryCase{"OntoTheServingPlate", "move 0.9 1.2\nmove -2.4 -0.4\n", true, true, false, 0,
                   0}),
     [](const testing::TestParamInfo<CarryCase>& i) { return i.param.name; });
+
+int frameOf(const nlohmann::json& line) { return line["frame"].get<int>(); }
+
+TEST(MakeParatha, EachFinishedStepSparklesAndChimesButTheTongsGripsDoNot) {
+  std::string script = gametest::scenarioFile("paratha_frying.txt");
+  auto cut = script.find("wait 3.3\ntap button");
+  ASSERT_NE(cut, std::string::npos);
+  // Just after the delivery the tongs are on their way home, still under the lock.
+  Outcome r = playFrying(script.substr(0, cut) +
+                         "wait 0.5\npress thong\ndump @MakeParatha.selectedItem\ndump thong\n"
+                         "wait 2.5\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto chimes = r.of("sound", {{"op", "effect"}, {"clip", "complete"}});
+  auto sparkles = r.of("particle", {{"object", "complete sparkles"}, {"op", "play"}});
+  auto oil = r.of("particle", {{"object", "oil drip"}, {"op", "play"}});
+  auto served = r.of("particle", {{"object", "plate sparkles"}, {"op", "play"}});
+  auto loops = r.of("sound", {{"op", "loop"}, {"clip", "fryingLoop"}});
+  auto ends = r.of("sound", {{"op", "effect"}, {"clip", "end"}});
+  // the pour, the paratha laid, the first side, the flip, the second side, the delivery
+  ASSERT_EQ(chimes.size(), 6u);
+  ASSERT_EQ(sparkles.size(), 5u);
+  ASSERT_EQ(oil.size(), 1u);
+  ASSERT_EQ(served.size(), 1u);
+  ASSERT_EQ(loops.size(), 2u);
+  ASSERT_EQ(ends.size(), 1u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(frameOf(sparkles[i]), frameOf(chimes[i])) << i;
+  EXPECT_EQ(frameOf(chimes[0]) - frameOf(oil[0]), 180);  // the tawa fills over 3 s
+  EXPECT_EQ(frameOf(chimes[1]), frameOf(loops[0]));      // laid in, it starts to fry
+  EXPECT_EQ(frameOf(chimes[2]) - frameOf(chimes[1]), 600);
+  EXPECT_EQ(frameOf(chimes[3]) - frameOf(loops[1]), 0);  // the flip ends, the second side fries
+  EXPECT_EQ(frameOf(chimes[4]) - frameOf(chimes[3]), 600);
+  EXPECT_EQ(frameOf(chimes[5]), frameOf(served[0]));
+  EXPECT_EQ(frameOf(ends[0]) - frameOf(chimes[5]), 120);  // tongs home in 1 s, plate in 1 s
+  // the flip's grip, 4 s before its end, stops the frying sound without a chime (nor does the
+  // lift of the fried paratha: six chimes in all)
+  auto stops = r.of("sound", {{"op", "stop"}});
+  EXPECT_TRUE(std::any_of(stops.begin(), stops.end(), [&](const nlohmann::json& s) {
+    return frameOf(s) == frameOf(chimes[3]) - 240;
+  }));
+  auto held = r.values("@MakeParatha.selectedItem");
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_TRUE(held[0].is_null());
+  EXPECT_EQ(r.state("thong")["layer"], "Drag_Layer");  // carried home, not dropped there
+}
 
 TEST(MakeParatha, TheScenarioServesTheParathaAndLeadsToTheTable) {
   std::string script = gametest::scenarioFile("paratha_frying.txt");
