@@ -299,7 +299,8 @@ Pour MuttonPaneerMaking::jarPour(GameObject*& jar, GameObject* tilt, GameObject*
 // The salt goes in; then the spoon comes and stirring can begin at once.
 eng::Routine MuttonPaneerMaking::shakeSalt() {
   dropped(indicator1);
-  co_await shakeTwice(saltShaker, kShakeHigh, kShakeLow, salt, ShakerSound, saltPS, true);
+  co_await shakeTwice(saltShaker, kShakeHigh, kShakeLow, salt, ShakerSound, saltPS,
+                      /*doneBeforeTipBack=*/true, /*grainsBeforeSound=*/true);
   saltShaker = nullptr;
   useShaker = false;
   eng::Routine spoonIn = slideIn({{spoon, kSlideIn}}, {.set = {&useSpoon}, .wake = {spoon}});

@@ -154,13 +154,14 @@ class Station : public eng::Controller {
   void shiver(const std::vector<eng::GameObject*>& items, float dx = 0.05f, float seconds = 0.5f);
   void stillShiver(const std::vector<eng::GameObject*>& items);
 
-  // The shaker tips
-  // over the pot at `high`, shakes twice down to `low` and up again while `contents` grows to
-  // half and then full, tips back, and goes home hidden. The step's completion comes once it
-  // is upright again, or as it starts to tip back.
+  // The shaker tips over the pot at `high`, shakes twice down to `low` and up again while
+  // `contents` grows to half and then full, tips back, and goes home hidden. The step's
+  // completion comes once it is upright again, or as it starts to tip back. Each shake sounds
+  // as its grains start to fall, or just after.
   eng::Routine shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                           eng::GameObject* contents, const eng::AudioClip* sound,
-                          eng::ParticleEffect* particles, bool doneBeforeTipBack = false);
+                          eng::ParticleEffect* particles, bool doneBeforeTipBack = false,
+                          bool grainsBeforeSound = false);
   // The spoon goes above the pot, then down into it.
   eng::Routine dipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::Vec3 in);
   // The spoon goes above a bowl and turns to empty into it.

@@ -176,13 +176,15 @@ eng::Routine Station::serve(Serve s) {
 
 eng::Routine Station::shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                                  eng::GameObject* contents, const eng::AudioClip* sound,
-                                 eng::ParticleEffect* particles, bool doneBeforeTipBack) {
+                                 eng::ParticleEffect* particles, bool doneBeforeTipBack,
+                                 bool grainsBeforeSound) {
   co_await waitTween(tweens().move(shaker, high, 1.0f));
   co_await waitTween(tweens().rotateBy(shaker, -140, 1.0f));
   co_await waitTween(tweens().move(shaker, low, 0.5f));
   for (float grown : {0.5f, 1.0f}) {
+    if (grainsBeforeSound) play(particles);
     playEffect(sound);
-    play(particles);
+    if (!grainsBeforeSound) play(particles);
     tweens().scale(contents, grown, 1.0f);
     co_await waitTween(tweens().move(shaker, high, 0.5f));
     if (grown < 1) co_await waitTween(tweens().move(shaker, low, 0.5f));

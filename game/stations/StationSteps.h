@@ -35,7 +35,8 @@
 //       The spoon takes from the pot (level lowered by s.take) and rests full above it; or
 //       gives into the bowl (level raised by s.give), goes home and, after s.servings, the
 //       spoon and the pot are put away, the bowl slides to the middle and the station ends.
-//   Routine shakeTwice(shaker, high, low, contents, sound, particles, doneBeforeTipBack),
+//   Routine shakeTwice(shaker, high, low, contents, sound, particles, doneBeforeTipBack,
+//                      grainsBeforeSound),
 //       dipSpoon, tipSpoon, carrySpoon: the salt shaker and the spoon's moves (Station.h).
 //   static MeterTick advance(const Meter& m, float& value, bool counted,
 //                            float* threshold = nullptr, float* mirror = nullptr)

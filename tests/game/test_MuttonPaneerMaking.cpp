@@ -241,6 +241,24 @@ TEST(MuttonPaneerMaking, EachJarGoesAwayWithItsLidAndLeavesItsPowderInTheWok) {
   EXPECT_EQ(r.value("@MuttonPaneerMaking.useSpoon"), true);
 }
 
+// Each of the two shakes lets the salt fall and then sounds, in the same frame; the step is done
+// before the shaker tips back.
+TEST(MuttonPaneerMaking, EachShakeLetsTheSaltFallBeforeItsSound) {
+  Outcome r = playMutton(kToStir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> order;  // the salting's particle and sound lines, in trace order
+  for (const auto& l : r.trace) {
+    if (l["type"] == "particle" && l["object"] == "salt fall") order.push_back(l["op"]);
+    if (l["type"] == "sound" && l["clip"] == "shaker") order.push_back("shaker");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"play", "shaker", "play", "shaker", "stop"}));
+  auto falls = r.of("particle", {{"object", "salt fall"}, {"op", "play"}});
+  auto shakes = r.of("sound", {{"op", "effect"}, {"clip", "shaker"}});
+  ASSERT_EQ(falls.size(), 2u);
+  ASSERT_EQ(shakes.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(falls[i]["frame"], shakes[i]["frame"]);
+}
+
 TEST(MuttonPaneerMaking, TheFirstOverlapOfTheSpoonSwapsTheRawContentsAtOnce) {
   // held away from the wok the raw contents stay; the first frame over it shows the dish, with
   // at most the one step that frame may count
