@@ -152,8 +152,8 @@ void MuttonPaneerMaking::press() {
 void MuttonPaneerMaking::switchedOn() { startRoutine(bringItem()); }
 
 eng::Routine MuttonPaneerMaking::bringItem() {
-  eng::Routine in =
-      slideIn({{oilPitcher, kBottleIn}}, {.set = {&useOil}, .wake = {oilPitcher}}, 1.0f);
+  eng::Routine in = slideIn({{oilPitcher, kBottleIn}},
+                            {.set = {&useOil}, .wake = {oilPitcher}, .stillIfTaken = true}, 1.0f);
   co_await in;
 }
 

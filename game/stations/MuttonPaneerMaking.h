@@ -77,7 +77,8 @@ class MuttonPaneerMaking final : public Station {
   void switchedOff() override;
 
  private:
-  // The bottle comes 1 s after the stove is lit; it can be taken before and while it slides.
+  // The bottle comes 1 s after the stove is lit; it can be taken before and while it slides,
+  // and then it doesn't wobble in the finger or in its pour when it would have arrived.
   eng::Routine bringItem();
   // The oil: the bottle tips over the wok, its stream fades in, the oil spreads in the wok.
   eng::Routine pourOil();

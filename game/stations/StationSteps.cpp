@@ -95,8 +95,11 @@ eng::Routine Station::slideIn(std::vector<Slide> slides, Arrival arrival, float 
   if (last) co_await waitTween(last);
   // An item taken and dropped while it slid has started its own step, which holds the lock.
   bool droppedOnTheWay = false;
-  for (const Slide& s : slides)
-    if (drops_ != drops && s.item == lastDropped_) droppedOnTheWay = true;
+  for (const Slide& s : slides) {
+    const bool gone = drops_ != drops && s.item == lastDropped_;
+    if (gone) droppedOnTheWay = true;
+    if (arrival.stillIfTaken && (gone || s.item == selectedItem)) std::erase(arrival.wake, s.item);
+  }
   arrive(arrival, arrival.opens && !droppedOnTheWay);
 }
 

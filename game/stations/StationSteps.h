@@ -20,7 +20,8 @@
 //       After `afterSeconds`, every slide moves over 1 s (default ease); when the last arrives
 //       the arrival applies: flags set and cleared, hints shown, attention animations on,
 //       `stop` cleared (not when a slid item was dropped since the routine began: its own step
-//       owns the lock now), and the station's finish() when arrival.finishes. A slide whose
+//       owns the lock now), and the station's finish() when arrival.finishes; with
+//       arrival.stillIfTaken a slid item held or dropped meanwhile is not woken. A slide whose
 //       item is held, or was dropped, when it would begin keeps its time but moves nothing;
 //       the held item's home becomes the slide's end, so a release puts it there.
 //   Routine liftLid(LidLift l)
@@ -101,6 +102,8 @@ struct Arrival {
   std::vector<eng::GameObject*> wake{};  // their attention animations come on
   bool opens = true;                     // input opens (`stop` cleared)
   bool finishes = false;                 // the station's completion follows
+  // A slid item that was taken on its way (held now, or dropped into its own step) isn't woken.
+  bool stillIfTaken = false;
 };
 
 struct Pour {

@@ -110,6 +110,9 @@ TEST_P(TheBottleTakenEarly, FollowsOnlyTheFinger) {
   ASSERT_EQ(bottle.size(), 3u);  // the first dump, of the held item, is a state line too
   EXPECT_EQ(bottle[0]["layer"], "Drag_Layer");
   expectAt(bottle[1], -1, 2.5f);
+  // held as it would have arrived, it stays still in the finger; let go, it waits wobbling
+  EXPECT_TRUE(bottle[1]["animation"].is_null());
+  EXPECT_EQ(bottle[2]["animation"], "JellyEffect1");
   if (c.homeX != 0) expectAt(bottle[2], c.homeX, c.homeY);
   EXPECT_GT(num(bottle[2]["position"][0]), 1.0f);  // back on screen's right, not at the finger
   EXPECT_LT(num(bottle[2]["position"][0]), 4.5f);
@@ -123,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Times, TheBottleTakenEarly,
                          [](const testing::TestParamInfo<BottleCase>& i) { return i.param.name; });
 
 // Dropped on the wok before it has arrived, the bottle pours from where it was taken, and its
-// arrival leaves the lock to the pour.
+// arrival leaves the lock to the pour and the bottle still.
 struct DropCase {
   const char* name;
   const char* after;
@@ -142,6 +145,7 @@ TEST_P(TheBottleDroppedEarly, PoursAndTheArrivalKeepsTheLock) {
   auto bottle = r.state("bottle");
   expectAt(bottle, 1.48f, 2.04f);  // tipped at its pour point, not slid away
   EXPECT_FLOAT_EQ(num(bottle["rotation"]), 100.0f);
+  EXPECT_TRUE(bottle["animation"].is_null());  // its arrival doesn't wobble it mid-pour
   auto stop = r.values("@MuttonPaneerMaking.stop");
   ASSERT_EQ(stop.size(), 2u);
   EXPECT_EQ(stop[0], true);
