@@ -52,18 +52,23 @@ eng::Routine Station::pour(Pour p) {
   co_await waitTween(tweens().move(item, p.point, 0.5f));
   co_await waitTween(tweens().rotateBy(item, p.angle, 0.5f));
   for (const Tint& t : p.tilted) tint(t.object, t.color);
-  play(p.particles);
-  playEffect(p.tiltSound);
   for (GameObject* o : p.fades)
     if (auto* s = spriteOf(o)) tweens().fade(s, 0, p.emptySeconds);
+  eng::TweenId flowing;
+  for (GameObject* o : p.streams)
+    if (auto* s = spriteOf(o)) flowing = tweens().fade(s, 1, p.streamSeconds);
+  if (flowing) co_await waitTween(flowing);
+  play(p.particles);
+  playEffect(p.tiltSound);
   for (GameObject* o : p.shrinks)
     if (o) tweens().scale(o, 0, p.emptySeconds);
-  co_await waitSeconds(p.wait);
+  if (p.wait > 0) co_await waitSeconds(p.wait);
   playEffect(p.growSound);
   eng::TweenId full;
   for (GameObject* o : p.grows)
-    if (o) full = tweens().scale(o, 1, 1.0f);
+    if (o) full = tweens().scale(o, 1, p.growSeconds);
   co_await waitTween(full);
+  for (GameObject* o : p.streams) show(o, false);
   halt(p.particles);
   completeStep();
   for (eng::AudioSource* a : p.startWhenFull)

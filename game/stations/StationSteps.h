@@ -11,8 +11,9 @@
 //   Routine pour(Pour p); Pour::then(next, arrival, clearedHome);
 //   Pour waterJug(WaterJug, hint, point); Pour grainBowl(GrainBowl, hint, point)
 //       The hold ends (p.hint hidden); the item goes to p.point, tilts by p.angle, the tilt's
-//       tints, particles, sound, fades and shrinks; after p.wait the sound and the contents
-//       grow to 1; particles stop, the step's completion, p.startWhenFull enabled; tilt back,
+//       tints, fades (and p.streams faded in, awaited), particles, sound and shrinks; after
+//       p.wait the sound and the contents grow to 1; the streams go, particles stop, the
+//       step's completion, p.startWhenFull enabled; tilt back,
 //       p.upright tints, home to previousPosition (on "Default_Layer" if p.backToDefaultLayer),
 //       hidden, *p.field cleared, p.clearWhenHome cleared; then slideIn of p.next with
 //       p.arrival.
@@ -118,10 +119,16 @@ struct Pour {
   std::vector<eng::GameObject*> fades{};
   std::vector<eng::GameObject*> shrinks{};
   float emptySeconds = 2;
-  // The contents: after `wait`, the sound, and each grows to scale 1; the last is waited for.
+  // A stream running from the item (a bottle's oil) fades in over `streamSeconds` as the fades
+  // start, and the particles wait for it; it goes as the contents are full.
+  std::vector<eng::GameObject*> streams{};
+  float streamSeconds = 1;
+  // The contents: after `wait`, the sound, and each grows to scale 1 over `growSeconds`; the
+  // last is waited for.
   float wait = 1;
   const eng::AudioClip* growSound = nullptr;
   std::vector<eng::GameObject*> grows{};
+  float growSeconds = 1;
   std::vector<eng::AudioSource*> startWhenFull{};  // sources enabled as the contents are full
   // Back upright (then `upright` tints), home, hidden; the station's reference cleared.
   std::vector<Tint> upright{};
