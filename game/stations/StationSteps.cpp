@@ -90,11 +90,14 @@ eng::Routine Station::slideIn(std::vector<Slide> slides, Arrival arrival, float 
   eng::TweenId last;
   for (const Slide& s : slides) {
     if (!s.item) continue;
-    last = tweens().move(s.item, s.to, 1.0f);
-    // Taken before its slide began, the item follows only the finger (or its own step); let
-    // go, it goes where the slide was taking it.
+    // Taken before its slide began, the item follows only the finger (or its own step, whose
+    // moves go on): the slide keeps its time but moves nothing. Let go, the item goes where
+    // the slide was taking it.
     const bool held = s.item == selectedItem;
-    if (held || (drops_ != drops && s.item == lastDropped_)) tweens().releasePosition(s.item);
+    if (held || (drops_ != drops && s.item == lastDropped_))
+      last = tweens().value(s.item, 0, 1, 1.0f, [](float) {});
+    else
+      last = tweens().move(s.item, s.to, 1.0f);
     if (held) previousPosition = s.to;
   }
   if (last) co_await waitTween(last);

@@ -158,6 +158,9 @@ TEST_P(TheBottleDroppedEarly, PoursAndTheArrivalKeepsTheLock) {
 
 INSTANTIATE_TEST_SUITE_P(Times, TheBottleDroppedEarly,
                          testing::Values(DropCase{"BeforeItsSlide", "0.2"},
+                                         // still on its way to the pour point as the slide
+                                         // would begin
+                                         DropCase{"JustBeforeItsSlide", "0.55"},
                                          DropCase{"WhileItSlides", "1.3"}),
                          [](const testing::TestParamInfo<DropCase>& i) { return i.param.name; });
 
