@@ -112,7 +112,7 @@ struct Pour {
   eng::GameObject* hint = nullptr;  // hidden as the hold ends
   eng::Vec3 point{};
   float angle = 0;
-  // When tilted: tints, then particles, sound, fades (sprite alpha to 0) and shrinks (scale 0).
+  // When tilted: tints, fades (sprite alpha to 0), then particles, sound and shrinks (scale 0).
   std::vector<Tint> tilted{};
   eng::ParticleEffect* particles = nullptr;
   const eng::AudioClip* tiltSound = nullptr;
