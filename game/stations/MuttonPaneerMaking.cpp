@@ -152,8 +152,8 @@ void MuttonPaneerMaking::press() {
 void MuttonPaneerMaking::switchedOn() { startRoutine(bringItem()); }
 
 eng::Routine MuttonPaneerMaking::bringItem() {
-  eng::Routine in =
-      slideIn({{oilPitcher, kBottleIn}}, {.set = {&useOil}, .wake = {oilPitcher}}, 1.0f);
+  eng::Routine in = slideIn({{oilPitcher, kBottleIn}},
+                            {.set = {&useOil}, .wake = {oilPitcher}, .stillIfTaken = true}, 1.0f);
   co_await in;
 }
 
@@ -234,32 +234,24 @@ bool MuttonPaneerMaking::targets() {
 }
 
 eng::Routine MuttonPaneerMaking::pourOil() {
-  GameObject* bottle = oilPitcher;
-  dropped(indicator1);
-  co_await waitTween(tweens().move(bottle, kOilPoint, 0.5f));
-  co_await waitTween(tweens().rotateBy(bottle, 100, 0.5f));
-  if (auto* s = spriteOf(oilInPitcher)) tweens().fade(s, 0, 1.0f);
-  if (auto* s = spriteOf(pouringOil)) co_await waitTween(tweens().fade(s, 1, 1.0f));
-  play(oilPS);
-  co_await delay1();
-  show(pouringOil, false);
-  halt(oilPS);
-  completeStep();
-  co_await waitTween(tweens().rotateBy(bottle, -100, 0.5f));
-  co_await waitTween(tweens().move(bottle, previousPosition, 0.8f));
-  show(bottle, false);
-  oilPitcher = nullptr;
-  useOil = false;
+  eng::Routine oil = pour({.item = oilPitcher,
+                           .hint = indicator1,
+                           .point = kOilPoint,
+                           .angle = 100,
+                           .particles = oilPS,
+                           .fades = {oilInPitcher},
+                           .emptySeconds = 1,
+                           .streams = {pouringOil},
+                           .growSound = oilSound,
+                           .grows = {panOil},
+                           .growSeconds = 3,
+                           .field = &oilPitcher,
+                           .clearWhenHome = {&useOil},
+                           .arrival = {.opens = false}});
+  co_await oil;
   pourVege = true;
   eng::Routine bowlIn = slideIn({{vegeBowl, kSlideIn}}, {.wake = {vegeBowl}});
   co_await bowlIn;
-}
-
-// The oil spreads over the wok's bottom.
-eng::Routine MuttonPaneerMaking::delay1() {
-  co_await waitSeconds(1.0f);
-  playEffect(oilSound);
-  co_await waitTween(tweens().scale(panOil, 1, 3.0f));
 }
 
 // The vegetables go in and start to sizzle; then the red pepper jar and its lid come, lid on.
@@ -300,7 +292,7 @@ Pour MuttonPaneerMaking::jarPour(GameObject*& jar, GameObject* tilt, GameObject*
 eng::Routine MuttonPaneerMaking::shakeSalt() {
   dropped(indicator1);
   co_await shakeTwice(saltShaker, kShakeHigh, kShakeLow, salt, ShakerSound, saltPS,
-                      {.doneBeforeTipBack = true});
+                      {.doneBeforeTipBack = true, .grainsBeforeSound = true});
   saltShaker = nullptr;
   useShaker = false;
   eng::Routine spoonIn = slideIn({{spoon, kSlideIn}}, {.set = {&useSpoon}, .wake = {spoon}});

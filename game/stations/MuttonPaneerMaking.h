@@ -77,11 +77,12 @@ class MuttonPaneerMaking final : public Station {
   void switchedOff() override;
 
  private:
-  // The bottle comes 1 s after the stove is lit; it can be taken before and while it slides.
+  // The bottle comes 1 s after the stove is lit; it can be taken before and while it slides,
+  // and then it doesn't wobble in the finger or in its pour when it would have arrived.
   eng::Routine bringItem();
-  // The oil: the bottle tips over the wok, its stream fades in, the oil spreads in the wok.
+  // The oil: the bottle tips over the wok, its stream fades in and the drops start; a second
+  // later the oil spreads over the wok's bottom for 3 s. Then the vegetable bowl comes.
   eng::Routine pourOil();
-  eng::Routine delay1();
   Pour vegetablePour();
   // A spice jar (a reference of the station) tips its powder in and goes away with its lid.
   Pour jarPour(eng::GameObject*& jar, eng::GameObject* tilt, eng::GameObject* lid,

@@ -54,7 +54,7 @@ Pour oilBottle(const OilBottle& b, GameObject* hint, eng::Vec3 point) {
           .particles = b.running,
           .fades = {b.inBottle},
           .emptySeconds = 1,
-          .stream = b.stream,
+          .streams = {b.stream},
           .wait = b.wait,
           .growSound = b.sound,
           .grows = {b.panOil},
@@ -95,24 +95,23 @@ eng::Routine Station::pour(Pour p) {
   co_await waitTween(tweens().move(item, p.point, 0.5f));
   co_await waitTween(tweens().rotateBy(item, p.angle, 0.5f));
   for (const Tint& t : p.tilted) tint(t.object, t.color);
-  if (!p.stream) play(p.particles);
-  playEffect(p.tiltSound);
   for (GameObject* o : p.fades)
     if (auto* s = spriteOf(o)) tweens().fade(s, 0, p.emptySeconds);
+  eng::TweenId flowing;
+  for (GameObject* o : p.streams)
+    if (auto* s = spriteOf(o)) flowing = tweens().fade(s, 1, p.streamSeconds);
+  if (flowing) co_await waitTween(flowing);
+  play(p.particles);
+  playEffect(p.tiltSound);
   for (GameObject* o : p.shrinks)
     if (o) tweens().scale(o, 0, p.emptySeconds);
-  if (p.stream) {
-    // What runs from the item shows first; then it runs.
-    if (auto* s = spriteOf(p.stream)) co_await waitTween(tweens().fade(s, 1, p.emptySeconds));
-    play(p.particles);
-  }
   if (p.wait > 0) co_await waitSeconds(p.wait);
   playEffect(p.growSound);
   eng::TweenId full;
   for (GameObject* o : p.grows)
     if (o) full = tweens().scale(o, 1, p.growSeconds);
   co_await waitTween(full);
-  show(p.stream, false);
+  for (GameObject* o : p.streams) show(o, false);
   halt(p.particles);
   completeStep();
   for (eng::AudioSource* a : p.startWhenFull)
@@ -134,18 +133,24 @@ eng::Routine Station::slideIn(std::vector<Slide> slides, Arrival arrival, float 
   eng::TweenId last;
   for (const Slide& s : slides) {
     if (!s.item) continue;
-    last = tweens().move(s.item, s.to, 1.0f);
-    // Taken before its slide began, the item follows only the finger (or its own step); let
-    // go, it goes where the slide was taking it.
+    // Taken before its slide began, the item follows only the finger (or its own step, whose
+    // moves go on): the slide keeps its time but moves nothing. Let go, the item goes where
+    // the slide was taking it.
     const bool held = s.item == selectedItem;
-    if (held || (drops_ != drops && s.item == lastDropped_)) tweens().releasePosition(s.item);
+    if (held || (drops_ != drops && s.item == lastDropped_))
+      last = tweens().value(s.item, 0, 1, 1.0f, [](float) {});
+    else
+      last = tweens().move(s.item, s.to, 1.0f);
     if (held) previousPosition = s.to;
   }
   if (last) co_await waitTween(last);
   // An item taken and dropped while it slid has started its own step, which holds the lock.
   bool droppedOnTheWay = false;
-  for (const Slide& s : slides)
-    if (drops_ != drops && s.item == lastDropped_) droppedOnTheWay = true;
+  for (const Slide& s : slides) {
+    const bool gone = drops_ != drops && s.item == lastDropped_;
+    if (gone) droppedOnTheWay = true;
+    if (arrival.stillIfTaken && (gone || s.item == selectedItem)) std::erase(arrival.wake, s.item);
+  }
   arrive(arrival, arrival.opens && !droppedOnTheWay);
 }
 
@@ -237,8 +242,9 @@ eng::Routine Station::shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::V
   co_await waitTween(tweens().rotateBy(shaker, -140, 1.0f));
   co_await waitTween(tweens().move(shaker, low, pace.firstDown));
   for (float grown : {0.5f, 1.0f}) {
+    if (pace.grainsBeforeSound) play(particles);
     playEffect(sound);
-    play(particles);
+    if (!pace.grainsBeforeSound) play(particles);
     tweens().scale(contents, grown, 1.0f);
     co_await waitTween(tweens().move(shaker, high, pace.up));
     if (grown < 1) co_await waitTween(tweens().move(shaker, low, pace.down));

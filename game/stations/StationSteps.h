@@ -13,17 +13,18 @@
 //   Pour oilBottle(OilBottle, hint, point); Pour vegetableBowl(VegetableBowl, hint, point);
 //   Pour spiceJar(SpiceJar, hint, point)
 //       The hold ends (p.hint hidden); the item goes to p.point, tilts by p.angle, the tilt's
-//       tints, particles, sound, fades and shrinks (with p.stream: the stream fades in first,
-//       and the particles start once it has); after p.wait the sound and the contents grow to
-//       1 over p.growSeconds; the stream hides, particles stop, the step's completion,
-//       p.startWhenFull enabled; tilt back, p.upright tints, home to previousPosition (on
-//       "Default_Layer" if p.backToDefaultLayer), hidden, *p.field cleared, p.clearWhenHome
-//       cleared; then slideIn of p.next with p.arrival.
+//       tints, fades (and p.streams faded in over p.streamSeconds, awaited), particles, sound
+//       and shrinks; after p.wait the sound and the contents grow to 1 over p.growSeconds; the
+//       streams go, particles stop, the step's completion, p.startWhenFull enabled; tilt back,
+//       p.upright tints, home to previousPosition (on "Default_Layer" if p.backToDefaultLayer),
+//       hidden, *p.field cleared, p.clearWhenHome cleared; then slideIn of p.next with
+//       p.arrival.
 //   Routine slideIn(std::vector<Slide> slides, Arrival arrival, float afterSeconds = 0)
 //       After `afterSeconds`, every slide moves over 1 s (default ease); when the last arrives
 //       the arrival applies: flags set and cleared, hints shown, attention animations on,
 //       `stop` cleared (not when a slid item was dropped since the routine began: its own step
-//       owns the lock now), and the station's finish() when arrival.finishes. A slide whose
+//       owns the lock now), and the station's finish() when arrival.finishes; with
+//       arrival.stillIfTaken a slid item held or dropped meanwhile is not woken. A slide whose
 //       item is held, or was dropped, when it would begin keeps its time but moves nothing;
 //       the held item's home becomes the slide's end, so a release puts it there.
 //   Routine liftLid(LidLift l)
@@ -118,6 +119,8 @@ struct Arrival {
   std::vector<eng::GameObject*> wake{};  // their attention animations come on
   bool opens = true;                     // input opens (`stop` cleared)
   bool finishes = false;                 // the station's completion follows
+  // A slid item that was taken on its way (held now, or dropped into its own step) isn't woken.
+  bool stillIfTaken = false;
 };
 
 struct Pour {
@@ -125,23 +128,24 @@ struct Pour {
   eng::GameObject* hint = nullptr;  // hidden as the hold ends
   eng::Vec3 point{};
   float angle = 0;
-  // When tilted: tints, then particles, sound, fades (sprite alpha to 0) and shrinks (scale 0).
+  // When tilted: tints, fades (sprite alpha to 0), then particles, sound and shrinks (scale 0).
   std::vector<Tint> tilted{};
   eng::ParticleEffect* particles = nullptr;
   const eng::AudioClip* tiltSound = nullptr;
   std::vector<eng::GameObject*> fades{};
   std::vector<eng::GameObject*> shrinks{};
   float emptySeconds = 2;
-  // A stream that fades in (sprite alpha to 1) over `emptySeconds` as it tilts: the particles
-  // wait for it, then run with the contents; it is hidden once they are full.
-  eng::GameObject* stream = nullptr;
+  // A stream running from the item (a bottle's oil) fades in over `streamSeconds` as the fades
+  // start, and the particles wait for it; it goes as the contents are full.
+  std::vector<eng::GameObject*> streams{};
+  float streamSeconds = 1;
   // The contents: after `wait`, the sound, and each grows to scale 1 over `growSeconds`; the
   // last is waited for.
   float wait = 1;
   const eng::AudioClip* growSound = nullptr;
   std::vector<eng::GameObject*> grows{};
-  std::vector<eng::AudioSource*> startWhenFull{};  // sources enabled as the contents are full
   float growSeconds = 1;
+  std::vector<eng::AudioSource*> startWhenFull{};  // sources enabled as the contents are full
   // Back upright (then `upright` tints), home, hidden; the station's reference cleared.
   std::vector<Tint> upright{};
   eng::GameObject** field = nullptr;
@@ -279,6 +283,7 @@ struct ShakePace {
   float up = 0.5f;         // each shake, back up to `high`
   float down = 0.5f;       // to `low` again, before the second shake
   bool doneBeforeTipBack = false;
+  bool grainsBeforeSound = false;  // each shake lets its grains fall, then sounds
 };
 
 // A meter that moves by a fixed step on each counted frame.

@@ -110,6 +110,9 @@ TEST_P(TheBottleTakenEarly, FollowsOnlyTheFinger) {
   ASSERT_EQ(bottle.size(), 3u);  // the first dump, of the held item, is a state line too
   EXPECT_EQ(bottle[0]["layer"], "Drag_Layer");
   expectAt(bottle[1], -1, 2.5f);
+  // held as it would have arrived, it stays still in the finger; let go, it waits wobbling
+  EXPECT_TRUE(bottle[1]["animation"].is_null());
+  EXPECT_EQ(bottle[2]["animation"], "JellyEffect1");
   if (c.homeX != 0) expectAt(bottle[2], c.homeX, c.homeY);
   EXPECT_GT(num(bottle[2]["position"][0]), 1.0f);  // back on screen's right, not at the finger
   EXPECT_LT(num(bottle[2]["position"][0]), 4.5f);
@@ -123,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Times, TheBottleTakenEarly,
                          [](const testing::TestParamInfo<BottleCase>& i) { return i.param.name; });
 
 // Dropped on the wok before it has arrived, the bottle pours from where it was taken, and its
-// arrival leaves the lock to the pour.
+// arrival leaves the lock to the pour and the bottle still.
 struct DropCase {
   const char* name;
   const char* after;
@@ -142,6 +145,7 @@ TEST_P(TheBottleDroppedEarly, PoursAndTheArrivalKeepsTheLock) {
   auto bottle = r.state("bottle");
   expectAt(bottle, 1.48f, 2.04f);  // tipped at its pour point, not slid away
   EXPECT_FLOAT_EQ(num(bottle["rotation"]), 100.0f);
+  EXPECT_TRUE(bottle["animation"].is_null());  // its arrival doesn't wobble it mid-pour
   auto stop = r.values("@MuttonPaneerMaking.stop");
   ASSERT_EQ(stop.size(), 2u);
   EXPECT_EQ(stop[0], true);
@@ -154,6 +158,9 @@ TEST_P(TheBottleDroppedEarly, PoursAndTheArrivalKeepsTheLock) {
 
 INSTANTIATE_TEST_SUITE_P(Times, TheBottleDroppedEarly,
                          testing::Values(DropCase{"BeforeItsSlide", "0.2"},
+                                         // still on its way to the pour point as the slide
+                                         // would begin
+                                         DropCase{"JustBeforeItsSlide", "0.55"},
                                          DropCase{"WhileItSlides", "1.3"}),
                          [](const testing::TestParamInfo<DropCase>& i) { return i.param.name; });
 
@@ -239,6 +246,24 @@ TEST(MuttonPaneerMaking, EachJarGoesAwayWithItsLidAndLeavesItsPowderInTheWok) {
   EXPECT_EQ(r.value("@MuttonPaneerMaking.lidOff1"), false);
   // no cooking wait after the salt: the spoon is ready
   EXPECT_EQ(r.value("@MuttonPaneerMaking.useSpoon"), true);
+}
+
+// Each of the two shakes lets the salt fall and then sounds, in the same frame; the step is done
+// before the shaker tips back.
+TEST(MuttonPaneerMaking, EachShakeLetsTheSaltFallBeforeItsSound) {
+  Outcome r = playMutton(kToStir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> order;  // the salting's particle and sound lines, in trace order
+  for (const auto& l : r.trace) {
+    if (l["type"] == "particle" && l["object"] == "salt fall") order.push_back(l["op"]);
+    if (l["type"] == "sound" && l["clip"] == "shaker") order.push_back("shaker");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"play", "shaker", "play", "shaker", "stop"}));
+  auto falls = r.of("particle", {{"object", "salt fall"}, {"op", "play"}});
+  auto shakes = r.of("sound", {{"op", "effect"}, {"clip", "shaker"}});
+  ASSERT_EQ(falls.size(), 2u);
+  ASSERT_EQ(shakes.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(falls[i]["frame"], shakes[i]["frame"]);
 }
 
 TEST(MuttonPaneerMaking, TheFirstOverlapOfTheSpoonSwapsTheRawContentsAtOnce) {
