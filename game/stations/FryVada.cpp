@@ -79,8 +79,8 @@ void FryVada::switchedOn() { startRoutine(bringItem()); }
 // waiting to be poured.
 eng::Routine FryVada::bringItem() {
   eng::GameObject* bottle = oilPitcher;
-  co_await waitSeconds(1.0f);
-  eng::Routine in = slideIn({{bottle, kBottleIn}}, {.opens = false});
+  // The wait is the slide's own, so a bottle dropped during it counts as dropped on its way.
+  eng::Routine in = slideIn({{bottle, kBottleIn}}, {.opens = false}, 1.0f);
   co_await in;
   if (oilPitcher != bottle || pouring) co_return;
   if (selectedItem != bottle) setAnimation(bottle, true);

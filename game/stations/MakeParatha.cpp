@@ -85,8 +85,8 @@ void MakeParatha::switchedOn() {
 // isn't in the hand (the hold keeps the lock until it is let go or poured).
 eng::Routine MakeParatha::bringItem() {
   eng::GameObject* bottle = oilPitcher;
-  co_await waitSeconds(1.0f);
-  eng::Routine bottleIn = slideIn({{bottle, kBottleIn}}, {.opens = false});
+  // The wait is the slide's own, so a bottle dropped during it counts as dropped on its way.
+  eng::Routine bottleIn = slideIn({{bottle, kBottleIn}}, {.opens = false}, 1.0f);
   co_await bottleIn;
   if (oilPitcher != bottle || pouring) co_return;
   useOil = true;
