@@ -50,6 +50,7 @@ eng::Routine Station::pour(Pour p) {
   GameObject* item = p.item;
   dropped(p.hint);
   co_await waitTween(tweens().move(item, p.point, 0.5f));
+  if (p.tiltOnDefaultLayer) setLayer(item, eng::DrawLayer::Default);
   co_await waitTween(tweens().rotateBy(item, p.angle, 0.5f));
   for (const Tint& t : p.tilted) tint(t.object, t.color);
   play(p.particles);
@@ -65,11 +66,13 @@ eng::Routine Station::pour(Pour p) {
     if (o) full = tweens().scale(o, 1, 1.0f);
   co_await waitTween(full);
   halt(p.particles);
+  for (bool* f : p.clearWhenFull) *f = false;
   completeStep();
   for (eng::AudioSource* a : p.startWhenFull)
     if (a) a->setEnabled(true);
   co_await waitTween(tweens().rotateBy(item, -p.angle, 0.5f));
   for (const Tint& t : p.upright) tint(t.object, t.color);
+  if (p.tiltOnDefaultLayer) setLayer(item, eng::DrawLayer::Drag);
   co_await waitTween(tweens().move(item, previousPosition, 0.8f));
   if (p.backToDefaultLayer) setLayer(item, eng::DrawLayer::Default);
   show(item, false);

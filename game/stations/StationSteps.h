@@ -12,7 +12,9 @@
 //   Pour waterJug(WaterJug, hint, point); Pour grainBowl(GrainBowl, hint, point)
 //       The hold ends (p.hint hidden); the item goes to p.point, tilts by p.angle, the tilt's
 //       tints, particles, sound, fades and shrinks; after p.wait the sound and the contents
-//       grow to 1; particles stop, the step's completion, p.startWhenFull enabled; tilt back,
+//       grow to 1; particles stop, p.clearWhenFull cleared, the step's completion,
+//       p.startWhenFull enabled; tilt back (tilted on "Default_Layer" and carried back on
+//       "Drag_Layer" if p.tiltOnDefaultLayer),
 //       p.upright tints, home to previousPosition (on "Default_Layer" if p.backToDefaultLayer),
 //       hidden, *p.field cleared, p.clearWhenHome cleared; then slideIn of p.next with
 //       p.arrival.
@@ -119,6 +121,10 @@ struct Pour {
   const eng::AudioClip* growSound = nullptr;
   std::vector<eng::GameObject*> grows{};
   std::vector<eng::AudioSource*> startWhenFull{};  // sources enabled as the contents are full
+  std::vector<bool*> clearWhenFull{};              // flags cleared as the contents are full
+  // Tilted among the things at rest: its sprites go to "Default_Layer" as it tilts and back to
+  // "Drag_Layer" once it is upright, to be carried home over everything.
+  bool tiltOnDefaultLayer = false;
   // Back upright (then `upright` tints), home, hidden; the station's reference cleared.
   std::vector<Tint> upright{};
   eng::GameObject** field = nullptr;

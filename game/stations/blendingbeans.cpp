@@ -141,8 +141,9 @@ Pour blendingbeans::beanPour() {
           .tiltSound = beanSound,
           .shrinks = {beans},
           .grows = {blenderBeans},
+          .clearWhenFull = {&pourBeans},
+          .tiltOnDefaultLayer = true,
           .field = &beanBowl,
-          .clearWhenHome = {&pourBeans},
           .next = {{vegeBowl, kBowlIn}},
           .arrival = {.set = {&pourVeges}, .wake = {vegeBowl}}};
 }
@@ -157,8 +158,9 @@ Pour blendingbeans::vegetablePour() {
           .tiltSound = vegeSound,
           .shrinks = {Onion, Tomato, Chilli},
           .grows = {onion, tomato, chilli},
+          .clearWhenFull = {&pourVeges},
+          .tiltOnDefaultLayer = true,
           .field = &vegeBowl,
-          .clearWhenHome = {&pourVeges},
           .arrival = {.set = {&useLid}, .wake = {lid}}};
 }
 
