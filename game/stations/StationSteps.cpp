@@ -107,7 +107,11 @@ void Station::arrive(const Arrival& a, bool opens) {
   for (bool* f : a.set) *f = true;
   for (bool* f : a.clear) *f = false;
   for (GameObject* o : a.show) show(o);
-  for (GameObject* o : a.wake) setAnimation(o, true);
+  for (GameObject* o : a.wake) {
+    if (auto* anim = a.wakeState && o ? o->get<eng::AttentionAnimation>() : nullptr)
+      anim->play(a.wakeState);
+    setAnimation(o, true);
+  }
   if (opens) stop = false;
   if (a.finishes) finish();
 }
@@ -115,7 +119,11 @@ void Station::arrive(const Arrival& a, bool opens) {
 eng::Routine Station::liftLid(LidLift l) {
   setAnimation(l.lid, false);
   playEffect(l.sound);
-  for (eng::Vec3 at : l.path) co_await waitTween(tweens().move(l.lid, at, l.legSeconds));
+  for (size_t leg = 0; leg < l.path.size(); ++leg) {
+    if (l.overOthers && leg == 1) setLayer(l.lid, eng::DrawLayer::Drag);
+    co_await waitTween(tweens().move(l.lid, l.path[leg], l.legSeconds));
+  }
+  if (l.overOthers) setLayer(l.lid, eng::DrawLayer::Default);
   // A second press lifted it again: the lift's end has already been applied.
   if (!l.end.set.empty() && *l.end.set.front()) co_return;
   arrive(l.end, false);

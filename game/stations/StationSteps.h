@@ -26,8 +26,9 @@
 //       item is held, or was dropped, when it would begin keeps its time but moves nothing;
 //       the held item's home becomes the slide's end, so a release puts it there.
 //   Routine liftLid(LidLift l)
-//       The lid stills, its sound plays, it moves along l.path; the end (l.end) applies once:
-//       a lift that ends after another one set l.end.set[0] changes nothing. A press again
+//       The lid stills, its sound plays, it moves along l.path (after the first leg on
+//       "Drag_Layer" if l.overOthers, back on "Default_Layer" at rest); the end (l.end) applies
+//       once: a lift that ends after another one set l.end.set[0] changes nothing. A press again
 //       simply starts another lift from where the lid is.
 //   Routine runMachine(Machine m)
 //       The one-press machine switch: switchSound, switchButton used up, lamps lit, m.unlit
@@ -100,6 +101,7 @@ struct Arrival {
   std::vector<bool*> clear{};
   std::vector<eng::GameObject*> show{};
   std::vector<eng::GameObject*> wake{};  // their attention animations come on
+  const char* wakeState = nullptr;       // the state those animations play, when given
   bool opens = true;                     // input opens (`stop` cleared)
   bool finishes = false;                 // the station's completion follows
 };
@@ -169,6 +171,9 @@ struct LidLift {
   const eng::AudioClip* sound = nullptr;
   std::vector<eng::Vec3> path{};  // one leg of `legSeconds` each
   float legSeconds = 1;
+  // Up and then over the others: after its first leg it rides on "Drag_Layer", and it is back
+  // on "Default_Layer" once it rests.
+  bool overOthers = false;
   Arrival end{};  // applied once; never opens input
 };
 

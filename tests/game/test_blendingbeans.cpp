@@ -179,6 +179,9 @@ TEST(blendingbeans, ALidPressedAgainMidLiftStartsOverFromWhereItIsAndEndsOnce) {
   // pressed, well above its resting place.
   EXPECT_GT(lid[1]["position"][1].get<float>(), lid[0]["position"][1].get<float>());
   expectAt(lid[2], 2.38f, -0.0173f);
+  // over the jug on its way across, among the things at rest once it is down
+  EXPECT_EQ(lid[0]["layer"], "Drag_Layer");
+  EXPECT_EQ(lid[2]["layer"], "Default_Layer");
   EXPECT_EQ(r.value("@blendingbeans.stop"), true);
   EXPECT_EQ(r.state("BlenderJug")["animation"], nullptr);  // held: stilled
   EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "lid"}}).size(), 3u);
