@@ -45,7 +45,6 @@ class IdliMaking final : public Station {
   void reenableAnimations() override;
 
  private:
-  void pickSpoonHere();
   void closeSteamer();
   void openSteamer();
   bool clipperTargets();

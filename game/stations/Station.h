@@ -138,6 +138,7 @@ class Station : public eng::Controller {
   eng::Routine runMachine(Machine m);
   eng::Routine scoop(Scoop s);
   eng::Routine serve(Serve s);
+  eng::Routine fill(Fill f);
   // Per-frame measures and picks.
   static MeterTick advance(const Meter& m, float& value, bool counted, float* threshold = nullptr,
                            float* mirror = nullptr);

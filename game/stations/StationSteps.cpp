@@ -148,7 +148,12 @@ eng::Routine Station::runMachine(Machine m) {
 eng::Routine Station::scoop(Scoop s) {
   GameObject* sp = s.spoon;
   dropped(s.hint);
-  co_await dipSpoon(sp, s.above, s.in);
+  if (s.straightIn) {
+    co_await waitTween(tweens().move(sp, s.in, 1.0f));
+    setLayer(sp, eng::DrawLayer::Default);
+  } else {
+    co_await dipSpoon(sp, s.above, s.in);
+  }
   *s.level -= s.take;
   scaleTo({s.pot, all(*s.level), s.potAxes}, 1.0f);
   scaleTo(s.load, 1.0f);
@@ -183,6 +188,24 @@ eng::Routine Station::serve(Serve s) {
   for (GameObject* o : s.putAway) show(o, false);
   eng::Routine toMiddle = slideIn({s.toMiddle}, {.opens = false, .finishes = true});
   co_await toMiddle;
+}
+
+eng::Routine Station::fill(Fill f) {
+  GameObject* sp = f.spoon;
+  dropped(f.hint);
+  co_await waitTween(tweens().move(sp, f.over, 1.0f));
+  if (f.tipOnDefaultLayer) setLayer(sp, eng::DrawLayer::Default);
+  play(f.particles);
+  co_await waitTween(tweens().rotateBy(sp, f.turn, 1.0f));
+  setLayer(sp, eng::DrawLayer::Drag);
+  playEffect(f.sound);
+  scaleTo(f.filled, 1.0f);
+  co_await waitTween(scaleTo(f.unload, 1.0f));
+  completeStep();
+  co_await waitTween(tweens().move(sp, previousPosition, f.homeSeconds));
+  setLayer(sp, eng::DrawLayer::Default);
+  setAnimation(sp, true);
+  occupied = false;
 }
 
 eng::Routine Station::shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,

@@ -38,6 +38,10 @@
 //       The spoon takes from the pot (level lowered by s.take) and rests full above it; or
 //       gives into the bowl (level raised by s.give), goes home and, after s.servings, the
 //       spoon and the pot are put away, the bowl slides to the middle and the station ends.
+//   Routine fill(Fill f)
+//       The full spoon goes over f.over and turns to empty; then, carried on "Drag_Layer",
+//       f.filled grows as the spoon empties, the step's completion, and home to
+//       previousPosition in f.homeSeconds, empty and awake. The station says what follows.
 //   Routine shakeTwice(shaker, high, low, contents, sound, particles, doneBeforeTipBack),
 //       dipSpoon, tipSpoon, carrySpoon: the salt shaker and the spoon's moves (Station.h).
 //   static MeterTick advance(const Meter& m, float& value, bool counted,
@@ -194,6 +198,21 @@ struct Scoop {
   unsigned potAxes = ScaleTo::All;
   ScaleTo load{};  // what the spoon carries away
   float turn = -30;
+  bool straightIn = false;  // it goes straight into the pot, not by way of `above`
+};
+
+// The full spoon fills one thing of its own (a cavity) and goes home empty.
+struct Fill {
+  eng::GameObject* spoon = nullptr;
+  eng::GameObject* hint = nullptr;  // hidden as the hold ends
+  eng::Vec3 over{};                 // where it turns to empty
+  eng::ParticleEffect* particles = nullptr;
+  float turn = 30;
+  bool tipOnDefaultLayer = true;          // it turns among the things at rest
+  const eng::AudioClip* sound = nullptr;  // as it has turned
+  ScaleTo filled{};                       // what fills
+  ScaleTo unload{};                       // what the spoon carried, emptied
+  float homeSeconds = 0.5f;
 };
 
 struct Serve {

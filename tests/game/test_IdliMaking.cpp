@@ -3,6 +3,7 @@
 // carry, and the route on to the vada batter.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "tests/game/harness.h"
@@ -97,6 +98,52 @@ TEST(IdliMaking, SixScoopsEmptyTheBowlAndTheLastPourPutsSpoonAndBowlAway) {
   for (int i = 0; i < 6; ++i)
     EXPECT_FLOAT_EQ(r.state("batter " + std::to_string(i))["scale"][0].get<float>(), 1) << i;
   EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "batter"}}).size(), 6u);
+}
+
+TEST(IdliMaking, TheSpoonDipsStraightInAndTipsAmongTheThingsAtRestButEmptiesOverThem) {
+  // A tenth of a second apart, from the first drop until the spoon is home again.
+  std::string script = "wait 2.2\ndrag spoon -2.6 -0.55 0.5\n";
+  for (int i = 0; i < 33; ++i) script += "wait 0.1\ndump spoon\n";
+  script += "drag spoon 0.375 0.03 0.5\n";
+  for (int i = 0; i < 38; ++i) script += "wait 0.1\ndump spoon\n";
+  Outcome r = playIdli(script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto spoon = r.of("state", {{"object", "spoon"}});
+  ASSERT_EQ(spoon.size(), 71u);
+  auto y = [](const json& s) { return s["position"][1].get<float>(); };
+  auto turn = [](const json& s) {  // in (-180, 180]
+    const float r = s["rotation"].get<float>();
+    return r > 180 ? r - 360 : r;
+  };
+  // The scoop: down into the bowl without rising above it first, turned there on the default
+  // layer, then up to wait above the bowl.
+  bool dipped = false;
+  for (int i = 0; i < 10; ++i) EXPECT_LT(y(spoon[i]), -0.45f) << i;
+  for (int i = 0; i < 33; ++i)
+    if (turn(spoon[i]) < -1 && turn(spoon[i]) > -29) {
+      dipped = true;
+      EXPECT_EQ(spoon[i]["layer"], "Default_Layer") << i;
+    }
+  EXPECT_TRUE(dipped);
+  expectAt(spoon[32], -2.5f, 0.3f);
+  // The pour: tipped on the default layer, emptied over everything, home in half a second.
+  int tipping = 0, emptying = 0;
+  for (int i = 33; i < 71; ++i) {
+    const float t = turn(spoon[i]) + 30;  // from its turn of -30 after the scoop
+    if (t > 1 && t < 29) {
+      ++tipping;
+      EXPECT_EQ(spoon[i]["layer"], "Default_Layer") << i;
+    }
+    if (std::abs(t - 30) < 1e-3f && std::abs(spoon[i]["position"][0].get<float>() - 0.4f) < 1e-3f) {
+      ++emptying;
+      EXPECT_EQ(spoon[i]["layer"], "Drag_Layer") << i;
+    }
+  }
+  EXPECT_GE(tipping, 6);
+  EXPECT_GE(emptying, 5);
+  expectAt(spoon.back(), 3.15f, -1.13f);
+  EXPECT_EQ(spoon.back()["layer"], "Default_Layer");
+  EXPECT_EQ(spoon.back()["animation"], "JellyEffect1");
 }
 
 TEST(IdliMaking, TheFullSpoonRestsAsideAndStillGoesHomeWhereItWasTakenEmpty) {
