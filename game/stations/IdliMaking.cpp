@@ -83,52 +83,30 @@ void IdliMaking::press() {
   if (spoon && !useSpoon) {
     if (hit(spoon, true)) pickSpoon(spoon, indicator, indicator1);
   } else if (lid && closeLid) {
-    if (hit(lid)) closeSteamer();
+    if (hit(lid)) closeSteamer(steamer());
   } else if (closedLid && riceCooked) {
-    if (hit(closedLid)) openSteamer();
+    if (hit(closedLid)) openSteamer(steamer());
   } else if (clipper && useClipper) {
     if (hit(clipper)) pick(clipper, true, idliPicked ? indicator3 : indicator1);
   }
 }
 
-void IdliMaking::closeSteamer() {
-  show(indicator2, false);
-  if (indicator2) indicator2->setPosition(kLidHint);
-  playEffect(lidSound);
-  show(lid, false);
-  show(closedLid);
-  show(onlight);
-  show(offlight, false);
-  closeLid = false;
-  play(steamPS);
-  startRoutine(cook());
-}
-
 // Presses stay allowed while the idlis steam, but nothing answers them until the plate is in.
-eng::Routine IdliMaking::cook() {
-  co_await waitSeconds(5.0f);
-  for (GameObject* b : idliRice2) show(b, false);
-  for (size_t i = 0; i < idliMould.size() && i < idliRice2.size(); ++i) show(idliMould[i]);
-  show(onlight, false);
-  show(offlight);
-  halt(steamPS);
-  stopLoop();
-  completeStep();
-  eng::Routine in = slideIn({{clipper, kClipperIn}, {plate, kPlateIn}},
-                            {.set = {&riceCooked}, .show = {indicator2}});
-  co_await in;
-}
-
-void IdliMaking::openSteamer() {
-  playEffect(lidSound);
-  show(indicator2, false);
-  show(closedLid, false);
-  show(lid);
-  riceCooked = false;
-  useClipper = true;
-  setAnimation(clipper, true);
-  closedLid = nullptr;
-  lid = nullptr;
+Steamer IdliMaking::steamer() {
+  return {.lid = &lid,
+          .closedLid = &closedLid,
+          .hint = indicator2,
+          .hintAt = kLidHint,
+          .sound = lidSound,
+          .steam = steamPS,
+          .lamps = true,
+          .raw = idliRice2,
+          .steamed = idliMould,
+          .then = {{clipper, kClipperIn}, {plate, kPlateIn}},
+          .closeLid = &closeLid,
+          .cooked = &riceCooked,
+          .useTool = &useClipper,
+          .tool = clipper};
 }
 
 bool IdliMaking::targets() {

@@ -208,6 +208,48 @@ eng::Routine Station::fill(Fill f) {
   occupied = false;
 }
 
+void Station::closeSteamer(const Steamer& s) {
+  show(s.hint, false);
+  if (s.hint) s.hint->setPosition(s.hintAt);
+  playEffect(s.sound);
+  show(*s.lid, false);
+  show(*s.closedLid);
+  if (s.lamps) {
+    show(onlight);
+    show(offlight, false);
+  }
+  *s.closeLid = false;
+  play(s.steam);
+  startRoutine(steamFor(s));
+}
+
+eng::Routine Station::steamFor(Steamer s) {
+  co_await waitSeconds(s.seconds);
+  for (GameObject* o : s.raw) show(o, false);
+  for (size_t i = 0; i < s.steamed.size() && i < s.raw.size(); ++i) show(s.steamed[i]);
+  if (s.lamps) {
+    show(onlight, false);
+    show(offlight);
+  }
+  halt(s.steam);
+  stopLoop();
+  completeStep();
+  eng::Routine in = slideIn(std::move(s.then), {.set = {s.cooked}, .show = {s.hint}});
+  co_await in;
+}
+
+void Station::openSteamer(const Steamer& s) {
+  playEffect(s.sound);
+  show(s.hint, false);
+  show(*s.closedLid, false);
+  show(*s.lid);
+  *s.cooked = false;
+  *s.useTool = true;
+  setAnimation(s.tool, true);
+  *s.closedLid = nullptr;
+  *s.lid = nullptr;
+}
+
 eng::Routine Station::shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                                  eng::GameObject* contents, const eng::AudioClip* sound,
                                  eng::ParticleEffect* particles, bool doneBeforeTipBack) {

@@ -42,6 +42,12 @@
 //       The full spoon goes over f.over and turns to empty; then, carried on "Drag_Layer",
 //       f.filled grows as the spoon empties, the step's completion, and home to
 //       previousPosition in f.homeSeconds, empty and awake. The station says what follows.
+//   void closeSteamer(const Steamer& s) / void openSteamer(const Steamer& s)
+//       Closing: the hint hidden and moved, the sound, the closed lid instead of the open one,
+//       the lamps lit, steam; after s.seconds the raw pictures give way to the steamed ones,
+//       the steam and the sound service's loop stop, the step's completion, and s.then slides
+//       in, its arrival making the closed lid answer and showing the hint. Presses stay open
+//       meanwhile. Opening: the sound, the open lid again, the tool wakes; both lids are used up.
 //   Routine shakeTwice(shaker, high, low, contents, sound, particles, doneBeforeTipBack),
 //       dipSpoon, tipSpoon, carrySpoon: the salt shaker and the spoon's moves (Station.h).
 //   static MeterTick advance(const Meter& m, float& value, bool counted,
@@ -234,6 +240,26 @@ struct Serve {
   eng::GameObject** spoonField = nullptr;
   std::vector<eng::GameObject*> putAway{};  // hidden with the spoon
   Slide toMiddle{};                         // the full bowl; its arrival ends the station
+};
+
+// A steamer closed by pressing its open lid and opened by pressing the closed one, with the
+// tool that takes out what steamed.
+struct Steamer {
+  eng::GameObject** lid = nullptr;        // lying open by the steamer
+  eng::GameObject** closedLid = nullptr;  // on the steamer
+  eng::GameObject* hint = nullptr;        // at the lid presses; it moves once, to `hintAt`
+  eng::Vec3 hintAt{};
+  const eng::AudioClip* sound = nullptr;
+  eng::ParticleEffect* steam = nullptr;
+  bool lamps = false;  // the stove's lamps are lit while it steams
+  float seconds = 5;
+  std::vector<eng::GameObject*> raw{};      // each gives way to the steamed one at its index
+  std::vector<eng::GameObject*> steamed{};  //
+  std::vector<Slide> then{};                // slid in once steamed
+  bool* closeLid = nullptr;                 // the open lid answers
+  bool* cooked = nullptr;                   // the closed lid answers
+  bool* useTool = nullptr;
+  eng::GameObject* tool = nullptr;
 };
 
 // A meter that moves by a fixed step on each counted frame.

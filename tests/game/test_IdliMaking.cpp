@@ -179,7 +179,8 @@ TEST(IdliMaking, ASpoonOverTwoCavitiesFillsTheFirstOfTheListAndAFullOneNoLongerC
 TEST(IdliMaking, TheClosedLidAnswersOnlyOnceThePlateHasArrived) {
   Outcome r =
       playIdli(fillAll() +
-               "tap lid\nwait 2\ntap \"closed lid\"\ntap clipper\nwait 3.5\n"
+               "tap lid\nwait 2\ndump \"lamp on\"\ndump \"lamp off\"\n"
+               "tap \"closed lid\"\ntap clipper\nwait 3.5\ndump \"lamp on\"\ndump \"lamp off\"\n"
                "tap \"closed lid\"\ndump @IdliMaking.riceCooked\ndump @IdliMaking.useClipper\n"
                "dump \"closed lid\"\ndump \"idli 0\"\ndump \"batter 0\"\ndump indicator2\n"
                "wait 0.8\ndump indicator2\ntap \"closed lid\"\ndump @IdliMaking.useClipper\n"
@@ -203,6 +204,15 @@ TEST(IdliMaking, TheClosedLidAnswersOnlyOnceThePlateHasArrived) {
   EXPECT_EQ(useClipper[1], true);
   EXPECT_EQ(r.state("lid")["active"], true);
   EXPECT_EQ(closed[1]["active"], false);
+  // the stove's lamp is lit while the idlis steam
+  auto lit = r.of("state", {{"object", "lamp on"}});
+  auto unlit = r.of("state", {{"object", "lamp off"}});
+  ASSERT_EQ(lit.size(), 2u);
+  ASSERT_EQ(unlit.size(), 2u);
+  EXPECT_EQ(lit[0]["active"], true);
+  EXPECT_EQ(unlit[0]["active"], false);
+  EXPECT_EQ(lit[1]["active"], false);
+  EXPECT_EQ(unlit[1]["active"], true);
   auto steam = r.of("particle", {{"object", "steam"}});
   ASSERT_EQ(steam.size(), 2u);
   EXPECT_EQ(steam[0]["op"], "play");
