@@ -252,13 +252,17 @@ TEST(IdliMaking, TheClipperTakesTheFirstIdliOfTheListAndKeepsItWhenLetGo) {
 TEST(IdliMaking, TheLastIdliServedEndsTheStationWithThePlateInTheMiddle) {
   std::string script = fillAll() + kSteamAndOpen;
   for (int i = 0; i < 6; ++i) script += serve(i);
-  script += "wait 0.5\ndump @IdliMaking.stop\nwait 1.6\ndump plate\ndump steamer\ndump button\n";
+  script +=
+      "wait 0.5\ndump @IdliMaking.stop\nwait 1.6\ndump plate\ndump steamer\ndump stove\n"
+      "dump button\n";
   for (int i = 0; i < 6; ++i) script += "dump \"served " + std::to_string(i) + "\"\n";
   Outcome r = playIdli(script);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.value("@IdliMaking.stop"), true);
   expectAt(r.state("plate"), 0, -1.6f);
   EXPECT_EQ(r.state("steamer")["active"], false);
+  // the stove goes with the steamer: the plate stands on the bare counter
+  EXPECT_EQ(r.state("stove")["active_in_hierarchy"], false);
   EXPECT_EQ(r.state("button")["active"], true);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(r.state("served " + std::to_string(i))["active"], true);
   EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "end"}}).size(), 1u);
