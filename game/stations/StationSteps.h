@@ -35,7 +35,8 @@
 //       hidden, m.working animated, m.loop as the sound service's loop; after m.seconds the loop
 //       stops, the lamps go out, the animations stop. The station's routine goes on after it.
 //   Routine scoop(Scoop s) / Routine serve(Serve s)
-//       The spoon takes from the pot (level lowered by s.take) and rests full above it; or
+//       The spoon dips from above the pot (or, with s.straightIn, straight in from where it was
+//       dropped), takes from it (level lowered by s.take) and rests full above it; or
 //       gives into the bowl (level raised by s.give), goes home and, after s.servings, the
 //       spoon and the pot are put away, the bowl slides to the middle and the station ends.
 //   Routine fill(Fill f)
