@@ -7,11 +7,9 @@
 namespace game {
 
 using eng::Access;
-using eng::DrawLayer;
 using eng::GameObject;
 using eng::Vec3;
 using eng::waitSeconds;
-using eng::waitTween;
 
 namespace {
 const Vec3 kSpoonIn{3.15f, -1.13f, 0};
@@ -83,65 +81,32 @@ eng::Routine IdliMaking::open() {
 
 void IdliMaking::press() {
   if (spoon && !useSpoon) {
-    if (hit(spoon, true)) pickSpoonHere();
+    if (hit(spoon, true)) pickSpoon(spoon, indicator, indicator1);
   } else if (lid && closeLid) {
-    if (hit(lid)) closeSteamer();
+    if (hit(lid)) closeSteamer(steamer());
   } else if (closedLid && riceCooked) {
-    if (hit(closedLid)) openSteamer();
+    if (hit(closedLid)) openSteamer(steamer());
   } else if (clipper && useClipper) {
     if (hit(clipper)) pick(clipper, true, idliPicked ? indicator3 : indicator1);
   }
 }
 
-// Taken full, the spoon keeps the place it was last taken from empty as its home.
-void IdliMaking::pickSpoonHere() {
-  if (!occupied) {
-    pick(spoon, true, indicator);
-    return;
-  }
-  const Vec3 home = previousPosition;
-  pick(spoon, true, indicator1);
-  previousPosition = home;
-}
-
-void IdliMaking::closeSteamer() {
-  show(indicator2, false);
-  if (indicator2) indicator2->setPosition(kLidHint);
-  playEffect(lidSound);
-  show(lid, false);
-  show(closedLid);
-  show(onlight);
-  show(offlight, false);
-  closeLid = false;
-  play(steamPS);
-  startRoutine(cook());
-}
-
 // Presses stay allowed while the idlis steam, but nothing answers them until the plate is in.
-eng::Routine IdliMaking::cook() {
-  co_await waitSeconds(5.0f);
-  for (GameObject* b : idliRice2) show(b, false);
-  for (size_t i = 0; i < idliMould.size() && i < idliRice2.size(); ++i) show(idliMould[i]);
-  show(onlight, false);
-  show(offlight);
-  halt(steamPS);
-  stopLoop();
-  completeStep();
-  eng::Routine in = slideIn({{clipper, kClipperIn}, {plate, kPlateIn}},
-                            {.set = {&riceCooked}, .show = {indicator2}});
-  co_await in;
-}
-
-void IdliMaking::openSteamer() {
-  playEffect(lidSound);
-  show(indicator2, false);
-  show(closedLid, false);
-  show(lid);
-  riceCooked = false;
-  useClipper = true;
-  setAnimation(clipper, true);
-  closedLid = nullptr;
-  lid = nullptr;
+Steamer IdliMaking::steamer() {
+  return {.lid = &lid,
+          .closedLid = &closedLid,
+          .hint = indicator2,
+          .hintAt = kLidHint,
+          .sound = lidSound,
+          .steam = steamPS,
+          .lamps = true,
+          .raw = idliRice2,
+          .steamed = idliMould,
+          .then = {{clipper, kClipperIn}, {plate, kPlateIn}},
+          .closeLid = &closeLid,
+          .cooked = &riceCooked,
+          .useTool = &useClipper,
+          .tool = clipper};
 }
 
 bool IdliMaking::targets() {
@@ -157,18 +122,18 @@ bool IdliMaking::targets() {
   return true;
 }
 
+// The spoon dips straight into the bowl and waits full above it.
 eng::Routine IdliMaking::scoopBatter() {
-  GameObject* sp = spoon;
-  dropped(indicator);  // `stop` stays set until the spoon waits full above the bowl
-  co_await waitTween(tweens().move(sp, kInBowl, 1.0f));
-  setLayer(sp, DrawLayer::Default);
-  tweens().rotateBy(sp, -30, 1.0f);
-  val -= 0.25f;
-  tweens().scale(rice, val, 1.0f);
-  co_await waitTween(scaleTo({spoonRice, {0.5f, 0.7f, 0}, ScaleTo::XY}, 1.0f));
-  co_await carrySpoon(sp, kAboveBowl);
-  occupied = true;
-  stop = false;
+  eng::Routine scooped = scoop({.spoon = spoon,
+                                .hint = indicator,  // `stop` stays set until it waits full
+                                .above = kAboveBowl,
+                                .in = kInBowl,
+                                .straightIn = true,
+                                .level = &val,
+                                .take = 0.25f,
+                                .pot = rice,
+                                .load = {spoonRice, {0.5f, 0.7f, 0}, ScaleTo::XY}});
+  co_await scooped;
 }
 
 // The full spoon tips over the cavity, its batter fills it, and the spoon goes home.
@@ -176,17 +141,15 @@ eng::Routine IdliMaking::pourInto(size_t cavity) {
   GameObject* sp = spoon;
   GameObject* bowl = riceBowl;
   const Vec3 at = idliArea[cavity]->position();
-  dropped(indicator1);
-  co_await tipSpoon(sp, {at.x + 1, at.y + 1, 0}, ricePS);
-  setLayer(sp, DrawLayer::Drag);
-  playEffect(riceSound);
-  if (cavity < idliRice.size()) tweens().scale(idliRice[cavity], 1, 1.0f);
-  co_await waitTween(scaleTo({spoonRice, {0, 0, 0}, ScaleTo::XY}, 1.0f));
-  completeStep();
-  co_await waitTween(tweens().move(sp, previousPosition, 0.5f));
-  setLayer(sp, DrawLayer::Default);
-  setAnimation(sp, true);
-  occupied = false;
+  eng::Routine poured =
+      fill({.spoon = sp,
+            .hint = indicator1,
+            .over = {at.x + 1, at.y + 1, 0},
+            .particles = ricePS,
+            .sound = riceSound,
+            .filled = {cavity < idliRice.size() ? idliRice[cavity] : nullptr, {1, 1, 1}},
+            .unload = {spoonRice, {0, 0, 0}, ScaleTo::XY}});
+  co_await poured;
   eraseAt(idliArea, cavity);
   eraseAt(idliRice, cavity);
   if (idliArea.empty()) {

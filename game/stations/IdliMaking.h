@@ -45,13 +45,10 @@ class IdliMaking final : public Station {
   void reenableAnimations() override;
 
  private:
-  void pickSpoonHere();
-  void closeSteamer();
-  void openSteamer();
+  Steamer steamer();
   bool clipperTargets();
   eng::Routine scoopBatter();
   eng::Routine pourInto(size_t cavity);
-  eng::Routine cook();
 
   bool closeLid = false;
   bool riceCooked = false;

@@ -142,6 +142,9 @@ class Station : public eng::Controller {
   eng::Routine runMachine(Machine m);
   eng::Routine scoop(Scoop s);
   eng::Routine serve(Serve s);
+  eng::Routine fill(Fill f);
+  void closeSteamer(const Steamer& s);
+  void openSteamer(const Steamer& s);
   // Per-frame measures and picks.
   static MeterTick advance(const Meter& m, float& value, bool counted, float* threshold = nullptr,
                            float* mirror = nullptr);
@@ -178,6 +181,7 @@ class Station : public eng::Controller {
 
  private:
   eng::Routine Appear();
+  eng::Routine steamFor(Steamer s);
   StationConfig config_;
   // Drops so far and the item of the last one: an arrival doesn't open input under a step
   // that began while its item was still sliding.

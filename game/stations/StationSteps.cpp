@@ -93,6 +93,7 @@ eng::Routine Station::pour(Pour p) {
   GameObject* item = p.item;
   dropped(p.hint);
   co_await waitTween(tweens().move(item, p.point, 0.5f));
+  if (p.tiltOnDefaultLayer) setLayer(item, eng::DrawLayer::Default);
   co_await waitTween(tweens().rotateBy(item, p.angle, 0.5f));
   for (const Tint& t : p.tilted) tint(t.object, t.color);
   for (GameObject* o : p.fades)
@@ -113,11 +114,13 @@ eng::Routine Station::pour(Pour p) {
   co_await waitTween(full);
   for (GameObject* o : p.streams) show(o, false);
   halt(p.particles);
+  for (bool* f : p.clearWhenFull) *f = false;
   completeStep();
   for (eng::AudioSource* a : p.startWhenFull)
     if (a) a->setEnabled(true);
   co_await waitTween(tweens().rotateBy(item, -p.angle, 0.5f));
   for (const Tint& t : p.upright) tint(t.object, t.color);
+  if (p.tiltOnDefaultLayer) setLayer(item, eng::DrawLayer::Drag);
   co_await waitTween(tweens().move(item, previousPosition, 0.8f));
   if (p.backToDefaultLayer) setLayer(item, eng::DrawLayer::Default);
   show(item, false);
@@ -158,7 +161,11 @@ void Station::arrive(const Arrival& a, bool opens) {
   for (bool* f : a.set) *f = true;
   for (bool* f : a.clear) *f = false;
   for (GameObject* o : a.show) show(o);
-  for (GameObject* o : a.wake) setAnimation(o, true);
+  for (GameObject* o : a.wake) {
+    if (auto* anim = a.wakeState && o ? o->get<eng::AttentionAnimation>() : nullptr)
+      anim->play(a.wakeState);
+    setAnimation(o, true);
+  }
   if (opens) stop = false;
   if (a.finishes) finish();
 }
@@ -166,7 +173,11 @@ void Station::arrive(const Arrival& a, bool opens) {
 eng::Routine Station::liftLid(LidLift l) {
   setAnimation(l.lid, false);
   playEffect(l.sound);
-  for (eng::Vec3 at : l.path) co_await waitTween(tweens().move(l.lid, at, l.legSeconds));
+  for (size_t leg = 0; leg < l.path.size(); ++leg) {
+    if (l.overOthers && leg == 1) setLayer(l.lid, eng::DrawLayer::Drag);
+    co_await waitTween(tweens().move(l.lid, l.path[leg], l.legSeconds));
+  }
+  if (l.overOthers) setLayer(l.lid, eng::DrawLayer::Default);
   // A second press lifted it again: the lift's end has already been applied.
   if (!l.end.set.empty() && *l.end.set.front()) co_return;
   arrive(l.end, false);
@@ -233,6 +244,66 @@ eng::Routine Station::serve(Serve s) {
   for (GameObject* o : s.putAway) show(o, false);
   eng::Routine toMiddle = slideIn({s.toMiddle}, {.opens = false, .finishes = true});
   co_await toMiddle;
+}
+
+eng::Routine Station::fill(Fill f) {
+  GameObject* sp = f.spoon;
+  dropped(f.hint);
+  co_await waitTween(tweens().move(sp, f.over, 1.0f));
+  if (f.tipOnDefaultLayer) setLayer(sp, eng::DrawLayer::Default);
+  play(f.particles);
+  co_await waitTween(tweens().rotateBy(sp, f.turn, 1.0f));
+  setLayer(sp, eng::DrawLayer::Drag);
+  playEffect(f.sound);
+  scaleTo(f.filled, 1.0f);
+  co_await waitTween(scaleTo(f.unload, 1.0f));
+  completeStep();
+  co_await waitTween(tweens().move(sp, previousPosition, f.homeSeconds));
+  setLayer(sp, eng::DrawLayer::Default);
+  setAnimation(sp, true);
+  occupied = false;
+}
+
+void Station::closeSteamer(const Steamer& s) {
+  show(s.hint, false);
+  if (s.hint) s.hint->setPosition(s.hintAt);
+  playEffect(s.sound);
+  show(*s.lid, false);
+  show(*s.closedLid);
+  if (s.lamps) {
+    show(onlight);
+    show(offlight, false);
+  }
+  *s.closeLid = false;
+  play(s.steam);
+  startRoutine(steamFor(s));
+}
+
+eng::Routine Station::steamFor(Steamer s) {
+  co_await waitSeconds(s.seconds);
+  for (GameObject* o : s.raw) show(o, false);
+  for (size_t i = 0; i < s.steamed.size() && i < s.raw.size(); ++i) show(s.steamed[i]);
+  if (s.lamps) {
+    show(onlight, false);
+    show(offlight);
+  }
+  halt(s.steam);
+  stopLoop();
+  completeStep();
+  eng::Routine in = slideIn(std::move(s.then), {.set = {s.cooked}, .show = {s.hint}});
+  co_await in;
+}
+
+void Station::openSteamer(const Steamer& s) {
+  playEffect(s.sound);
+  show(s.hint, false);
+  show(*s.closedLid, false);
+  show(*s.lid);
+  *s.cooked = false;
+  *s.useTool = true;
+  setAnimation(s.tool, true);
+  *s.closedLid = nullptr;
+  *s.lid = nullptr;
 }
 
 eng::Routine Station::shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,

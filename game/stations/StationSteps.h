@@ -15,7 +15,9 @@
 //       The hold ends (p.hint hidden); the item goes to p.point, tilts by p.angle, the tilt's
 //       tints, fades (and p.streams faded in over p.streamSeconds, awaited), particles, sound
 //       and shrinks; after p.wait the sound and the contents grow to 1 over p.growSeconds; the
-//       streams go, particles stop, the step's completion, p.startWhenFull enabled; tilt back,
+//       streams go, particles stop, p.clearWhenFull cleared, the step's completion,
+//       p.startWhenFull enabled; tilt back (tilted on "Default_Layer" and carried back on
+//       "Drag_Layer" if p.tiltOnDefaultLayer),
 //       p.upright tints, home to previousPosition (on "Default_Layer" if p.backToDefaultLayer),
 //       hidden, *p.field cleared, p.clearWhenHome cleared; then slideIn of p.next with
 //       p.arrival.
@@ -28,8 +30,9 @@
 //       item is held, or was dropped, when it would begin keeps its time but moves nothing;
 //       the held item's home becomes the slide's end, so a release puts it there.
 //   Routine liftLid(LidLift l)
-//       The lid stills, its sound plays, it moves along l.path; the end (l.end) applies once:
-//       a lift that ends after another one set l.end.set[0] changes nothing. A press again
+//       The lid stills, its sound plays, it moves along l.path (after the first leg on
+//       "Drag_Layer" if l.overOthers, back on "Default_Layer" at rest); the end (l.end) applies
+//       once: a lift that ends after another one set l.end.set[0] changes nothing. A press again
 //       simply starts another lift from where the lid is.
 //   Routine runMachine(Machine m)
 //       The one-press machine switch: switchSound, switchButton used up, lamps lit, m.unlit
@@ -47,6 +50,16 @@
 //   Routine shakeTwice(shaker, high, low, contents, sound, particles, ShakePace pace = {}),
 //       dipSpoon, tipSpoon(spoon, above, particles, turn = 30, layer = Default),
 //       carrySpoon(spoon, to, seconds = 1): the salt shaker and the spoon's moves (Station.h).
+//   Routine fill(Fill f)
+//       The full spoon goes over f.over and turns to empty; then, carried on "Drag_Layer",
+//       f.filled grows as the spoon empties, the step's completion, and home to
+//       previousPosition in f.homeSeconds, empty and awake. The station says what follows.
+//   void closeSteamer(const Steamer& s) / void openSteamer(const Steamer& s)
+//       Closing: the hint hidden and moved, the sound, the closed lid instead of the open one,
+//       the lamps lit, steam; after s.seconds the raw pictures give way to the steamed ones,
+//       the steam and the sound service's loop stop, the step's completion, and s.then slides
+//       in, its arrival making the closed lid answer and showing the hint. Presses stay open
+//       meanwhile. Opening: the sound, the open lid again, the tool wakes; both lids are used up.
 //   static MeterTick advance(const Meter& m, float& value, bool counted,
 //                            float* threshold = nullptr, float* mirror = nullptr)
 //       One frame of a meter (stirring, rolling, rubbing), fixed steps not scaled by frame time.
@@ -117,6 +130,7 @@ struct Arrival {
   std::vector<bool*> clear{};
   std::vector<eng::GameObject*> show{};
   std::vector<eng::GameObject*> wake{};  // their attention animations come on
+  const char* wakeState = nullptr;       // the state those animations play, when given
   bool opens = true;                     // input opens (`stop` cleared)
   bool finishes = false;                 // the station's completion follows
   // A slid item that was taken on its way (held now, or dropped into its own step) isn't woken.
@@ -146,6 +160,10 @@ struct Pour {
   std::vector<eng::GameObject*> grows{};
   float growSeconds = 1;
   std::vector<eng::AudioSource*> startWhenFull{};  // sources enabled as the contents are full
+  std::vector<bool*> clearWhenFull{};              // flags cleared as the contents are full
+  // Tilted among the things at rest: its sprites go to "Default_Layer" as it tilts and back to
+  // "Drag_Layer" once it is upright, to be carried home over everything.
+  bool tiltOnDefaultLayer = false;
   // Back upright (then `upright` tints), home, hidden; the station's reference cleared.
   std::vector<Tint> upright{};
   eng::GameObject** field = nullptr;
@@ -228,6 +246,9 @@ struct LidLift {
   const eng::AudioClip* sound = nullptr;
   std::vector<eng::Vec3> path{};  // one leg of `legSeconds` each
   float legSeconds = 1;
+  // Up and then over the others: after its first leg it rides on "Drag_Layer", and it is back
+  // on "Default_Layer" once it rests.
+  bool overOthers = false;
   Arrival end{};  // applied once; never opens input
 };
 
@@ -249,6 +270,20 @@ struct Scoop {
   unsigned potAxes = ScaleTo::All;
   ScaleTo load{};  // what the spoon carries away
   float turn = -30;
+};
+
+// The full spoon fills one thing of its own (a cavity) and goes home empty.
+struct Fill {
+  eng::GameObject* spoon = nullptr;
+  eng::GameObject* hint = nullptr;  // hidden as the hold ends
+  eng::Vec3 over{};                 // where it turns to empty
+  eng::ParticleEffect* particles = nullptr;
+  float turn = 30;
+  bool tipOnDefaultLayer = true;          // it turns among the things at rest
+  const eng::AudioClip* sound = nullptr;  // as it has turned
+  ScaleTo filled{};                       // what fills
+  ScaleTo unload{};                       // what the spoon carried, emptied
+  float homeSeconds = 0.5f;
 };
 
 struct Serve {
@@ -284,6 +319,26 @@ struct ShakePace {
   float down = 0.5f;       // to `low` again, before the second shake
   bool doneBeforeTipBack = false;
   bool grainsBeforeSound = false;  // each shake lets its grains fall, then sounds
+};
+
+// A steamer closed by pressing its open lid and opened by pressing the closed one, with the
+// tool that takes out what steamed.
+struct Steamer {
+  eng::GameObject** lid = nullptr;        // lying open by the steamer
+  eng::GameObject** closedLid = nullptr;  // on the steamer
+  eng::GameObject* hint = nullptr;        // at the lid presses; it moves once, to `hintAt`
+  eng::Vec3 hintAt{};
+  const eng::AudioClip* sound = nullptr;
+  eng::ParticleEffect* steam = nullptr;
+  bool lamps = false;  // the stove's lamps are lit while it steams
+  float seconds = 5;
+  std::vector<eng::GameObject*> raw{};      // each gives way to the steamed one at its index
+  std::vector<eng::GameObject*> steamed{};  //
+  std::vector<Slide> then{};                // slid in once steamed
+  bool* closeLid = nullptr;                 // the open lid answers
+  bool* cooked = nullptr;                   // the closed lid answers
+  bool* useTool = nullptr;
+  eng::GameObject* tool = nullptr;
 };
 
 // A meter that moves by a fixed step on each counted frame.

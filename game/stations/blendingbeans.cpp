@@ -8,7 +8,6 @@
 namespace game {
 
 using eng::Access;
-using eng::DrawLayer;
 using eng::GameObject;
 using eng::Vec3;
 using eng::waitSeconds;
@@ -141,8 +140,9 @@ Pour blendingbeans::beanPour() {
           .tiltSound = beanSound,
           .shrinks = {beans},
           .grows = {blenderBeans},
+          .clearWhenFull = {&pourBeans},
+          .tiltOnDefaultLayer = true,
           .field = &beanBowl,
-          .clearWhenHome = {&pourBeans},
           .next = {{vegeBowl, kBowlIn}},
           .arrival = {.set = {&pourVeges}, .wake = {vegeBowl}}};
 }
@@ -157,8 +157,9 @@ Pour blendingbeans::vegetablePour() {
           .tiltSound = vegeSound,
           .shrinks = {Onion, Tomato, Chilli},
           .grows = {onion, tomato, chilli},
+          .clearWhenFull = {&pourVeges},
+          .tiltOnDefaultLayer = true,
           .field = &vegeBowl,
-          .clearWhenHome = {&pourVeges},
           .arrival = {.set = {&useLid}, .wake = {lid}}};
 }
 
@@ -192,22 +193,18 @@ eng::Routine blendingbeans::wait() {
 // Up off the jug and over to its place; a press on the lid meanwhile lifts it again from where
 // it is, and the end applies once.
 eng::Routine blendingbeans::liftLidOff() {
-  GameObject* l = lid;
   if (auto* s = SoundManager::shared(world())) s->PlayEffect(s->buttonClick);
-  const Vec3 at = l->position();
-  eng::Routine up =
-      liftLid({.lid = l, .sound = lidSound, .path = {{at.x, at.y + 0.5f, 0}}, .legSeconds = 0.5f});
-  co_await up;
-  setLayer(l, DrawLayer::Drag);
-  co_await waitTween(tweens().move(l, kLidRest, 0.5f));
-  setLayer(l, DrawLayer::Default);
-  if (useJug) co_return;
-  if (auto* a = blenderJug ? blenderJug->get<eng::AttentionAnimation>() : nullptr)
-    a->play("JellyEffect1");
-  setAnimation(blenderJug, true);
-  useJug = true;
-  useLid = false;
-  stop = false;
+  const Vec3 at = lid->position();
+  eng::Routine lift = liftLid({.lid = lid,
+                               .sound = lidSound,
+                               .path = {{at.x, at.y + 0.5f, 0}, kLidRest},
+                               .legSeconds = 0.5f,
+                               .overOthers = true,
+                               .end = {.set = {&useJug},
+                                       .clear = {&useLid},
+                                       .wake = {blenderJug},
+                                       .wakeState = "JellyEffect1"}});
+  co_await lift;
 }
 
 // The jug tips over the bowl and the batter runs into it; then the bowl takes the middle.

@@ -3,6 +3,7 @@
 // carry, and the route on to the vada batter.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "tests/game/harness.h"
@@ -99,6 +100,52 @@ TEST(IdliMaking, SixScoopsEmptyTheBowlAndTheLastPourPutsSpoonAndBowlAway) {
   EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "batter"}}).size(), 6u);
 }
 
+TEST(IdliMaking, TheSpoonDipsStraightInAndTipsAmongTheThingsAtRestButEmptiesOverThem) {
+  // A tenth of a second apart, from the first drop until the spoon is home again.
+  std::string script = "wait 2.2\ndrag spoon -2.6 -0.55 0.5\n";
+  for (int i = 0; i < 33; ++i) script += "wait 0.1\ndump spoon\n";
+  script += "drag spoon 0.375 0.03 0.5\n";
+  for (int i = 0; i < 38; ++i) script += "wait 0.1\ndump spoon\n";
+  Outcome r = playIdli(script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto spoon = r.of("state", {{"object", "spoon"}});
+  ASSERT_EQ(spoon.size(), 71u);
+  auto y = [](const json& s) { return s["position"][1].get<float>(); };
+  auto turn = [](const json& s) {  // in (-180, 180]
+    const float r = s["rotation"].get<float>();
+    return r > 180 ? r - 360 : r;
+  };
+  // The scoop: down into the bowl without rising above it first, turned there on the default
+  // layer, then up to wait above the bowl.
+  bool dipped = false;
+  for (int i = 0; i < 10; ++i) EXPECT_LT(y(spoon[i]), -0.45f) << i;
+  for (int i = 0; i < 33; ++i)
+    if (turn(spoon[i]) < -1 && turn(spoon[i]) > -29) {
+      dipped = true;
+      EXPECT_EQ(spoon[i]["layer"], "Default_Layer") << i;
+    }
+  EXPECT_TRUE(dipped);
+  expectAt(spoon[32], -2.5f, 0.3f);
+  // The pour: tipped on the default layer, emptied over everything, home in half a second.
+  int tipping = 0, emptying = 0;
+  for (int i = 33; i < 71; ++i) {
+    const float t = turn(spoon[i]) + 30;  // from its turn of -30 after the scoop
+    if (t > 1 && t < 29) {
+      ++tipping;
+      EXPECT_EQ(spoon[i]["layer"], "Default_Layer") << i;
+    }
+    if (std::abs(t - 30) < 1e-3f && std::abs(spoon[i]["position"][0].get<float>() - 0.4f) < 1e-3f) {
+      ++emptying;
+      EXPECT_EQ(spoon[i]["layer"], "Drag_Layer") << i;
+    }
+  }
+  EXPECT_GE(tipping, 6);
+  EXPECT_GE(emptying, 5);
+  expectAt(spoon.back(), 3.15f, -1.13f);
+  EXPECT_EQ(spoon.back()["layer"], "Default_Layer");
+  EXPECT_EQ(spoon.back()["animation"], "JellyEffect1");
+}
+
 TEST(IdliMaking, TheFullSpoonRestsAsideAndStillGoesHomeWhereItWasTakenEmpty) {
   Outcome r = playIdli("wait 2.2\n" + kScoop +
                        "drag spoon -2 2 0.3\nwait 0.2\ndump spoon\npress spoon\ndump indicator1\n"
@@ -132,7 +179,8 @@ TEST(IdliMaking, ASpoonOverTwoCavitiesFillsTheFirstOfTheListAndAFullOneNoLongerC
 TEST(IdliMaking, TheClosedLidAnswersOnlyOnceThePlateHasArrived) {
   Outcome r =
       playIdli(fillAll() +
-               "tap lid\nwait 2\ntap \"closed lid\"\ntap clipper\nwait 3.5\n"
+               "tap lid\nwait 2\ndump \"lamp on\"\ndump \"lamp off\"\n"
+               "tap \"closed lid\"\ntap clipper\nwait 3.5\ndump \"lamp on\"\ndump \"lamp off\"\n"
                "tap \"closed lid\"\ndump @IdliMaking.riceCooked\ndump @IdliMaking.useClipper\n"
                "dump \"closed lid\"\ndump \"idli 0\"\ndump \"batter 0\"\ndump indicator2\n"
                "wait 0.8\ndump indicator2\ntap \"closed lid\"\ndump @IdliMaking.useClipper\n"
@@ -156,6 +204,15 @@ TEST(IdliMaking, TheClosedLidAnswersOnlyOnceThePlateHasArrived) {
   EXPECT_EQ(useClipper[1], true);
   EXPECT_EQ(r.state("lid")["active"], true);
   EXPECT_EQ(closed[1]["active"], false);
+  // the stove's lamp is lit while the idlis steam
+  auto lit = r.of("state", {{"object", "lamp on"}});
+  auto unlit = r.of("state", {{"object", "lamp off"}});
+  ASSERT_EQ(lit.size(), 2u);
+  ASSERT_EQ(unlit.size(), 2u);
+  EXPECT_EQ(lit[0]["active"], true);
+  EXPECT_EQ(unlit[0]["active"], false);
+  EXPECT_EQ(lit[1]["active"], false);
+  EXPECT_EQ(unlit[1]["active"], true);
   auto steam = r.of("particle", {{"object", "steam"}});
   ASSERT_EQ(steam.size(), 2u);
   EXPECT_EQ(steam[0]["op"], "play");
@@ -195,13 +252,17 @@ TEST(IdliMaking, TheClipperTakesTheFirstIdliOfTheListAndKeepsItWhenLetGo) {
 TEST(IdliMaking, TheLastIdliServedEndsTheStationWithThePlateInTheMiddle) {
   std::string script = fillAll() + kSteamAndOpen;
   for (int i = 0; i < 6; ++i) script += serve(i);
-  script += "wait 0.5\ndump @IdliMaking.stop\nwait 1.6\ndump plate\ndump steamer\ndump button\n";
+  script +=
+      "wait 0.5\ndump @IdliMaking.stop\nwait 1.6\ndump plate\ndump steamer\ndump stove\n"
+      "dump button\n";
   for (int i = 0; i < 6; ++i) script += "dump \"served " + std::to_string(i) + "\"\n";
   Outcome r = playIdli(script);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.value("@IdliMaking.stop"), true);
   expectAt(r.state("plate"), 0, -1.6f);
   EXPECT_EQ(r.state("steamer")["active"], false);
+  // the stove goes with the steamer: the plate stands on the bare counter
+  EXPECT_EQ(r.state("stove")["active_in_hierarchy"], false);
   EXPECT_EQ(r.state("button")["active"], true);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(r.state("served " + std::to_string(i))["active"], true);
   EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "end"}}).size(), 1u);

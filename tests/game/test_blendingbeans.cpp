@@ -3,6 +3,8 @@
 // to the vada moulding.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/game/harness.h"
 #include "tests/game/pot_stations.h"
 #include "tests/game/random_input.h"
@@ -126,6 +128,43 @@ TEST(blendingbeans, ThePoursFillTheJugAndBlendingTurnsItToBatter) {
   EXPECT_EQ(stops.back()["frame"].get<long long>() - loop[0]["frame"].get<long long>(), 240);
 }
 
+TEST(blendingbeans, ABowlTiltsAmongTheThingsAtRestAndIsDoneOnceItsContentsAreIn) {
+  // Every quarter second from the drop of the bean bowl until the vegetable bowl is in.
+  std::string script = "wait 2.2\ndrag beanBowl BlenderJug 0.5\n";
+  for (int i = 0; i < 24; ++i)
+    script += "wait 0.25\ndump beanBowl\ndump @blendingbeans.pourBeans\n";
+  Outcome r = playBlending(script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto bowl = r.of("state", {{"object", "beanBowl"}});
+  auto pouring = r.values("@blendingbeans.pourBeans");
+  ASSERT_EQ(bowl.size(), 24u);
+  ASSERT_EQ(pouring.size(), 24u);
+  const auto tilted = [](const json& s) { return s["rotation"].get<float>() > 1; };
+  const auto home = [](const json& s) {
+    return std::abs(s["position"][0].get<float>() - 3) < 1e-4f &&
+           std::abs(s["position"][1].get<float>() + 1.24f) < 1e-4f;
+  };
+  int tilts = 0, doneAway = 0, carriedBack = 0;
+  for (size_t i = 0; i < bowl.size(); ++i) {
+    if (tilted(bowl[i])) {
+      ++tilts;
+      EXPECT_EQ(bowl[i]["layer"], "Default_Layer") << i;
+    }
+    // done as soon as the beans are in: while the bowl still turns back or is carried home
+    if (pouring[i] == false && bowl[i]["active"] == true && !home(bowl[i])) ++doneAway;
+    const bool upright = std::abs(bowl[i]["rotation"].get<float>()) < 1e-3f;
+    if (upright && pouring[i] == false && bowl[i]["active"] == true) {
+      ++carriedBack;
+      EXPECT_EQ(bowl[i]["layer"], "Drag_Layer") << i;  // home over everything
+    }
+  }
+  EXPECT_GE(tilts, 6);
+  EXPECT_GE(doneAway, 3);
+  EXPECT_GE(carriedBack, 2);
+  EXPECT_EQ(bowl.back()["active"], false);
+  EXPECT_EQ(pouring.back(), false);
+}
+
 TEST(blendingbeans, ALidPressedAgainMidLiftStartsOverFromWhereItIsAndEndsOnce) {
   // The second press comes after 0.6 s; the first lift is done at 1 s, the second at 1.6 s. The
   // jug is taken between the two ends: the second end must not open the lock under it.
@@ -140,6 +179,9 @@ TEST(blendingbeans, ALidPressedAgainMidLiftStartsOverFromWhereItIsAndEndsOnce) {
   // pressed, well above its resting place.
   EXPECT_GT(lid[1]["position"][1].get<float>(), lid[0]["position"][1].get<float>());
   expectAt(lid[2], 2.38f, -0.0173f);
+  // over the jug on its way across, among the things at rest once it is down
+  EXPECT_EQ(lid[0]["layer"], "Drag_Layer");
+  EXPECT_EQ(lid[2]["layer"], "Default_Layer");
   EXPECT_EQ(r.value("@blendingbeans.stop"), true);
   EXPECT_EQ(r.state("BlenderJug")["animation"], nullptr);  // held: stilled
   EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "lid"}}).size(), 3u);
