@@ -1,5 +1,7 @@
 #include "app/runner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -214,6 +216,7 @@ class Session {
   void playCommandFrame(eng::InputState& in);
   // The steps of a run; each returns non-zero (the exit status) when the run stops there.
   int readScript();
+  int checkRemoteConfig();
   int openTrace();
   void setUpPlatform();
   int openWindow();
@@ -635,9 +638,24 @@ void Session::playCommandFrame(eng::InputState& in) {
   }
 }
 
+// A remote configuration named on the command line must be a file that can be read; what it
+// holds is the analytics SDK's to judge (a warning, never a stop).
+int Session::checkRemoteConfig() {
+  if (opt_.remoteConfig.empty()) return 0;
+  // Non-blocking, so that a pipe named here can't hold the start.
+  int fd = ::open(opt_.remoteConfig.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  const bool file = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (fd >= 0) ::close(fd);
+  if (file) return 0;
+  return fail(
+      2, "can't read remote configuration " + opt_.remoteConfig + (fd >= 0 ? " (not a file)" : ""));
+}
+
 int Session::run() {
   // Script first: a typo stops the run before anything starts.
   if (int st = readScript()) return st;
+  if (int st = checkRemoteConfig()) return st;
   if (int st = openTrace()) return st;
   if (!script_.ok()) {
     world_.trace.line(eng::TraceType::Error).str("text", script_.error);

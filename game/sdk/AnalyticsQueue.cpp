@@ -1,5 +1,6 @@
 #include "game/sdk/AnalyticsQueue.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,31 +67,74 @@ void AnalyticsQueue::warnOnce(bool* flag, const std::string& text) {
   if (warn_) warn_(text);
 }
 
+namespace {
+
+// Reads `path` from the point that leaves at most `maxBytes` to its end, into `text`; `from` is
+// where the reading began. Read with plain reads, so that an I/O error half way is told from
+// the end of the file.
+enum class ReadResult { Absent, NotAFile, Failed, Read };
+ReadResult readTail(const std::string& path, std::size_t maxBytes, std::string* text,
+                    std::size_t* from) {
+  // Non-blocking, so that a pipe in the queue's place can't hold the start.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // Not there, or a folder on its way is a file: nothing to read (a write will tell).
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Absent : ReadResult::Failed;
+  struct stat st {};
+  const bool statted = ::fstat(fd, &st) == 0;
+  if (!statted || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return statted ? ReadResult::NotAFile : ReadResult::Failed;
+  }
+  const auto size = static_cast<std::size_t>(st.st_size);
+  *from = size > maxBytes ? size - maxBytes : 0;
+  text->clear();
+  char buf[1 << 16];
+  off_t at = static_cast<off_t>(*from);
+  for (;;) {
+    ssize_t n = ::pread(fd, buf, sizeof buf, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return ReadResult::Failed;
+    }
+    if (n == 0) break;
+    text->append(buf, static_cast<std::size_t>(n));
+    at += n;
+  }
+  ::close(fd);
+  return ReadResult::Read;
+}
+
+}  // namespace
+
 // Reads the queue left by earlier runs. Only whole lines that hold a JSON object are kept; the
 // rest (a line torn by a kill, garbage) goes to the ".bad" file, and the queue is written back
-// without it so that the next event never lands on a torn line.
+// without it so that the next event never lands on a torn line. A file that can't be read is
+// never written over: its events may still be there for a later run, and this run's events are
+// kept in memory.
 void AnalyticsQueue::load() {
   if (path_.empty()) return;
   std::error_code ec;
-  fs::file_status st = fs::status(path_, ec);
-  if (!fs::exists(st)) return;
-  if (!fs::is_regular_file(st)) {
-    if (warn_) warn_("analytics queue " + path_ + " is not a file; events are kept in memory");
-    path_.clear();
-    return;
-  }
-  std::ifstream in(path_, std::ios::binary);
-  const auto size = static_cast<std::size_t>(fs::file_size(path_, ec));
+  // A temporary file left by a rewrite that a kill cut short: the queue itself is whole.
+  const std::string tmp = path_ + ".tmp";
+  if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
+  std::string text;
   std::size_t from = 0;
-  if (!ec && size > maxBytes_) {
-    from = size - maxBytes_;  // the oldest part goes, as it would have when it was written
-    in.seekg(static_cast<std::streamoff>(from));
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.eof() && in.fail()) {
-    if (warn_) warn_("analytics queue " + path_ + " can't be read; starting a new one");
-    needsRewrite_ = true;
-    return;
+  switch (readTail(path_, maxBytes_, &text, &from)) {
+    case ReadResult::Absent:
+      return;
+    case ReadResult::NotAFile:
+      if (warn_) warn_("analytics queue " + path_ + " is not a file; events are kept in memory");
+      stored_ = false;
+      return;
+    case ReadResult::Failed:
+      if (warn_)
+        warn_("analytics queue " + path_ +
+              " can't be read; it is left as it is and events are kept in memory");
+      stored_ = false;
+      return;
+    case ReadResult::Read:
+      break;
   }
   std::size_t pos = 0;
   if (from > 0) {
@@ -165,14 +209,14 @@ void AnalyticsQueue::bound() {
     pending_.pop_front();
     ++dropped;
   }
-  warnOnce(&warnedDrop_, "analytics queue " + (path_.empty() ? std::string("in memory") : path_) +
+  warnOnce(&warnedDrop_, "analytics queue " + (stored_ ? path_ : std::string("in memory")) +
                              " is full; dropped the " + std::to_string(dropped) +
                              " oldest events (and will go on dropping the oldest)");
 }
 
 bool AnalyticsQueue::flush() {
   bound();
-  if (path_.empty()) {
+  if (!stored_) {
     // Memory only: nothing to write, the events stay listed.
     for (auto& l : pending_) written_.push_back(std::move(l));
     writtenBytes_ += pendingBytes_;
@@ -215,13 +259,15 @@ bool AnalyticsQueue::appendPending() {
   bool ok = writeAll(fd, batch) && ::fsync(fd) == 0;
   if (!ok && before >= 0 && ::ftruncate(fd, before) == 0) ::fsync(fd);
   ::close(fd);
+  // A file just made is only there for good once its folder is synced too.
+  if (ok && before == 0) syncFolder(path_);
   return ok;
 }
 
 // The whole queue into a temporary file, synced, then renamed over the queue: a kill leaves
 // either the old file or the new one.
 bool AnalyticsQueue::rewrite(const std::deque<std::string>& lines) {
-  if (path_.empty()) return true;
+  if (!stored_) return true;
   makeFolder(path_);
   const std::string tmp = path_ + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -244,7 +290,9 @@ bool AnalyticsQueue::clear() {
   pending_.clear();
   writtenBytes_ = pendingBytes_ = 0;
   needsRewrite_ = true;
-  return path_.empty() || rewrite(written_);
+  // A file that could not be read is left alone, so it is not emptied either.
+  if (!stored_) return path_.empty();
+  return rewrite(written_);
 }
 
 std::vector<std::string> AnalyticsQueue::lines() const {

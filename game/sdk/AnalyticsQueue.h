@@ -3,6 +3,8 @@
 // write followed by fsync, so a kill at any moment loses at most the batch not yet written.
 // Whatever a kill or a bad disk leaves behind (a torn last line, garbage) is set aside in a
 // ".bad" file beside the queue with one warning when the queue is opened, and new events go on.
+// A file that is there but can't be read is never written over: the run keeps its events in
+// memory.
 // The file is bounded: past the bound the oldest events are dropped first (one warning a run).
 #pragma once
 
@@ -57,7 +59,8 @@ class AnalyticsQueue {
   std::deque<std::string> written_;  // each with its newline
   std::deque<std::string> pending_;
   std::size_t writtenBytes_ = 0, pendingBytes_ = 0;
-  bool needsRewrite_ = false;  // the file on disk is not written_ (dropped or damaged lines)
+  bool needsRewrite_ = false;     // the file on disk is not written_ (dropped or damaged lines)
+  bool stored_ = !path_.empty();  // false: events in memory only (no path, or one that can't serve)
   std::int64_t seq_ = 0;
   bool warnedDrop_ = false, warnedWrite_ = false;
 };

@@ -27,10 +27,23 @@ std::map<std::string, std::string> readRemoteConfig(const std::string& path, std
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) return refuse("is not valid JSON (truncated?)");
   if (!j.is_object()) return refuse("is not a JSON object");
+  // A value that is not a string is the operator's slip on that key alone: the key is left
+  // out (its switch keeps its default) and the rest of the file still counts.
+  std::string bad;
+  int badKeys = 0;
   for (auto& [k, v] : j.items()) {
-    if (!v.is_string()) return refuse("holds a value that is not a string (\"" + k + "\")");
-    out[k] = v.get<std::string>();
+    if (v.is_string()) {
+      out[k] = v.get<std::string>();
+      continue;
+    }
+    // Quoted as JSON, so that a key with a newline in it keeps the warning on one line.
+    bad += (badKeys++ ? ", " : "") + nlohmann::json(k).dump();
   }
+  if (badKeys > 0)
+    *warning = "remote configuration " + path + " holds " +
+               (badKeys == 1 ? "a value" : std::to_string(badKeys) + " values") + " that " +
+               (badKeys == 1 ? "is" : "are") + " not a string (" + bad + "); left out, so " +
+               (badKeys == 1 ? "that key keeps its" : "those keys keep their") + " default";
   return out;
 }
 

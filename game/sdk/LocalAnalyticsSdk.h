@@ -60,9 +60,10 @@ class LocalAnalyticsSdk final : public eng::Controller, public AnalyticsSdk {
 // The largest remote configuration file read; a bigger one is refused.
 constexpr std::size_t kRemoteConfigMaxBytes = 64 * 1024;
 
-// Reads a remote configuration file: a JSON object whose values are all strings. Anything else
-// (unreadable, too big, truncated, not an object, a value that is not a string) gives no values
-// and sets `warning` to one line saying why. An empty path gives no values and no warning.
+// Reads a remote configuration file: a JSON object whose values are strings. A file that can't
+// serve (unreadable, too big, truncated, not an object) gives no values; a value that is not a
+// string leaves out its own key only. Either sets `warning` to one line saying why (naming
+// every key left out). An empty path gives no values and no warning.
 std::map<std::string, std::string> readRemoteConfig(const std::string& path, std::string* warning);
 
 }  // namespace game

@@ -200,6 +200,67 @@ TEST(AnalyticsQueue, AnUnwritablePlaceKeepsEventsInMemoryWithOneWarning) {
   EXPECT_NE(w.lines[0].find("can't be written"), std::string::npos);
 }
 
+// A rewrite cut short by a kill leaves its temporary file; the next start removes it and reads
+// the queue, which the rename never replaced, as it was.
+TEST(AnalyticsQueue, ATemporaryFileLeftByAKillIsRemovedAtTheNextStart) {
+  const std::string path = gametest::scratchDir("q") + "/queue.jsonl";
+  {
+    AnalyticsQueue q(path, {});
+    q.append(event("kept"));
+  }
+  const std::string queued = readAll(path);
+  writeAll(path + ".tmp", R"({"seq":1,"kind":"custom","name":"kept"})"
+                          "\n"
+                          R"({"seq":2,"kind":"cus)");
+  Warnings w;
+  AnalyticsQueue q(path, w.sink());
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_EQ(readAll(path), queued);
+  EXPECT_EQ(names(q), (std::vector<std::string>{"kept"}));
+  EXPECT_TRUE(w.lines.empty());
+}
+
+// A queue file that is there but can't be read (here: another user's, in a folder anyone may
+// write) is never written over nor emptied: its events may still be read by a later run. The
+// run's events wait in memory, with one warning. Run in a child process that is not the file's
+// owner.
+TEST(AnalyticsQueue, AFileThatCantBeReadIsNeverWrittenOver) {
+  const std::string dir = gametest::scratchDir("q");
+  const std::string path = dir + "/queue.jsonl";
+  const std::string theirs = R"({"seq":1,"kind":"custom","name":"theirs"})"
+                             "\n";
+  writeAll(path, theirs);
+  fs::permissions(dir, fs::perms::all);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::geteuid() != 0)
+      fs::permissions(path, fs::perms::none);  // the owner locks itself out
+    else if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+      ::_exit(4);
+    if (::access(path.c_str(), R_OK) == 0) ::_exit(5);
+    int warnings = 0;
+    {
+      AnalyticsQueue q(path, [&](const std::string&) { ++warnings; });
+      q.append(event("mine"));
+      q.flush();
+      q.append(event("mine too"));
+      if (q.size() != 2 || q.clear()) ::_exit(3);
+    }
+    ::_exit(warnings == 1 ? 0 : 6);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 4 || WEXITSTATUS(status) == 5)
+    GTEST_SKIP() << "can't make a file this process can't read";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readAll(path), theirs);
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
 // A disk that fills up half way through a batch: the half-written batch is cut back, so the
 // file holds only whole lines and the events wait in memory. Run in a child process, whose
 // file-size limit stands for the full disk.

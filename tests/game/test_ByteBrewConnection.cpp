@@ -272,12 +272,30 @@ TEST(SwitchesInARun, NoAttemptWhileTheConsentPromptHoldsTheGame) {
   EXPECT_FALSE(times(r, "initialize").empty());
 }
 
-// A bad remote configuration: one warning, every switch on, the game goes on.
-TEST(SwitchesInARun, ABadConfigurationWarnsOnceAndLeavesEverySwitchOn) {
+// A value that is not a string: one warning, its switch stays on as if the key were absent,
+// and the file's good keys still switch their formats; the game goes on.
+TEST(SwitchesInARun, ABadValueWarnsOnceAndCostsOnlyItsOwnKey) {
   gametest::Scenario s;
   s.start = "2. SelectionScene";
   s.seconds = 3;
   s.remoteConfig = R"({"bannerDisplay": "false", "openAppDisplay": false})";
+  s.script =
+      "wait 2.8\ndump @ByteBrewConnection.BannerHandler\ndump @ByteBrewConnection.OpenAppHandler\n";
+  gametest::Outcome r = gametest::play(s);
+  ASSERT_EQ(r.status, 0) << r.err;
+  int warnings = 0;
+  for (const std::string& w : r.logs("warning")) warnings += w.find("remote configuration") == 0;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(r.value("@ByteBrewConnection.BannerHandler"), "false");
+  EXPECT_EQ(r.value("@ByteBrewConnection.OpenAppHandler"), "true");
+}
+
+// A file that can't serve at all (truncated): one warning, every switch on.
+TEST(SwitchesInARun, AConfigurationThatIsNoJsonWarnsOnceAndLeavesEverySwitchOn) {
+  gametest::Scenario s;
+  s.start = "2. SelectionScene";
+  s.seconds = 3;
+  s.remoteConfig = R"({"bannerDisplay": "false", "openAppDisp)";
   s.script = "wait 2.8\ndump @ByteBrewConnection.BannerHandler\n";
   gametest::Outcome r = gametest::play(s);
   ASSERT_EQ(r.status, 0) << r.err;

@@ -154,7 +154,7 @@ void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.what; }
 
 class RemoteConfigFiles : public testing::TestWithParam<ConfigCase> {};
 
-TEST_P(RemoteConfigFiles, ServeOnlyAnObjectOfStringsAndWarnOnceOtherwise) {
+TEST_P(RemoteConfigFiles, ServeTheStringsOfAnObjectAndWarnOnceOtherwise) {
   const std::string file = gametest::scratchDir("config") + "/remote.json";
   if (GetParam().text != "<none>") std::ofstream(file, std::ios::binary) << GetParam().text;
   std::string warning;
@@ -178,9 +178,22 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"empty_object", "{}", {}, ""},
         ConfigCase{"missing", "<none>", {}, "can't be read"},
         ConfigCase{"not_an_object", R"(["bannerDisplay", "false"])", {}, "not a JSON object"},
-        ConfigCase{
-            "a_number", R"({"bannerDisplay": "false", "openAppDisplay": 1})", {}, "not a string"},
+        // A value that is not a string costs its own key only; the rest still counts.
+        ConfigCase{"a_number",
+                   R"({"bannerDisplay": "false", "openAppDisplay": 1})",
+                   {{"bannerDisplay", "false"}},
+                   "a value that is not a string (\"openAppDisplay\")"},
         ConfigCase{"nested", R"({"bannerDisplay": {"value": "false"}})", {}, "not a string"},
+        ConfigCase{"several",
+                   R"({"bannerDisplay": false, "customBannerDisplay": "false",)"
+                   R"( "interstitialDisplay": null, "openAppDisplay": ["true"]})",
+                   {{"customBannerDisplay", "false"}},
+                   "3 values that are not a string (\"bannerDisplay\", \"interstitialDisplay\", "
+                   "\"openAppDisplay\")"},
+        ConfigCase{"odd_key",
+                   "{\"a\\nb\": 2, \"bannerDisplay\": \"x\"}",
+                   {{"bannerDisplay", "x"}},
+                   "(\"a\\nb\")"},
         ConfigCase{"truncated", R"({"bannerDisplay": "fal)", {}, "not valid JSON"},
         ConfigCase{"garbage", std::string("\x00\x01\xfe", 3), {}, "not valid JSON"},
         ConfigCase{"huge",
