@@ -82,7 +82,10 @@ void createAdService(eng::World& world) {
   AppLovinAdsNetwork& ads = o.add<AppLovinAdsNetwork>();
   ads.PackageName = world.platform.packageIdentifier();
   ads.bannerPosition = static_cast<int>(AdViewPosition::TopCenter);
-  ads.MRECPosition = static_cast<int>(AdViewPosition::CenterRight);
+  // Bottom left: the rectangle is up from the start until the first loading screen's bar is
+  // full, so over the splash and the menu's consent prompt; there it leaves the prompt's text,
+  // its button and the menu's controls clear.
+  ads.MRECPosition = static_cast<int>(AdViewPosition::BottomLeft);
   ads.BannerUnitID = "tadka-banner";
   ads.MRECUnitID = "tadka-mrec";
   ads.InterstitialUnitID = "tadka-interstitial";

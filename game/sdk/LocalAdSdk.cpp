@@ -356,8 +356,8 @@ std::optional<LocalAdSdk::OnScreenFullScreen> LocalAdSdk::fullScreen() const {
 }
 
 eng::Bounds LocalAdSdk::viewBox(AdFormat format, AdViewPosition where, const eng::Camera& cam) {
-  const float w = format == AdFormat::Mrec ? 3.0f : 3.2f;
-  const float h = format == AdFormat::Mrec ? 2.5f : 0.5f;
+  const float w = format == AdFormat::Mrec ? kMrecWidth : kBannerWidth;
+  const float h = format == AdFormat::Mrec ? kMrecHeight : kBannerHeight;
   const float hh = cam.halfHeight, hw = cam.halfHeight * cam.aspect;
   const int i = std::clamp(static_cast<int>(where), 0, kAdViewPositions - 1);
   // column and row of each position, in the enumeration's order: -1 left/bottom, 1 right/top

@@ -26,6 +26,11 @@ class LocalAdSdk final : public AdSdk {
   static constexpr double kInitSeconds = 0.5;    // real time from initialize to initialised
   static constexpr double kRefreshSeconds = 30;  // a view loads a new ad this often
   static constexpr int kHouseAds = 4;            // one per dish
+  // View sizes in world units (the camera's view is 9 x 6). The rectangle is the usual 300 x 250
+  // on a 1200 x 800 screen: small enough in a corner to leave a centred prompt's text and
+  // buttons clear.
+  static constexpr float kBannerWidth = 3.2f, kBannerHeight = 0.5f;
+  static constexpr float kMrecWidth = 2.25f, kMrecHeight = 1.875f;
 
   LocalAdSdk() = default;
   LocalAdSdk(const LocalAdSdk&) = delete;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "engine/core/world.h"
 #include "game/game.h"
+#include "game/sdk/LocalAdSdk.h"
 #include "game/services/AppLovinAdsNetwork.h"
 #include "tests/game/fake_services.h"
 #include "tests/game/harness.h"
@@ -305,6 +307,48 @@ TEST(AppLovinAdsNetwork, ASecondServiceGivesWayAndTheFirstKeepsItsState) {
   ASSERT_EQ(services.size(), 1u);
   EXPECT_EQ(game::AdService::present(world), services[0]);
   EXPECT_TRUE(services[0]->initialized);
+}
+
+// The rectangle is up from the start until the first loading screen, so it sits over the menu
+// and its consent prompt: where the release puts it, it covers none of the prompt's text or
+// button, nor a control of the menu.
+TEST(AppLovinAdsNetwork, TheReleaseRectangleLeavesTheConsentPromptAndTheMenuControlsClear) {
+  eng::World world;
+  game::install(world);
+  game::createPersistentServices(world);
+  auto services = world.findAll<game::AppLovinAdsNetwork>();
+  ASSERT_EQ(services.size(), 1u);
+  const eng::Bounds mrec = game::LocalAdSdk::viewBox(
+      game::AdFormat::Mrec, static_cast<game::AdViewPosition>(services[0]->MRECPosition),
+      eng::Camera{});
+
+  std::ifstream in(gametest::buildAssets() + "/scenes/main_menu.json");
+  const json scene = json::parse(in);
+  // The box of an object's text or image, around its position plus its parent's.
+  auto box = [](const json& o, eng::Vec3 at) {
+    if (o.contains("position"))
+      at = at + eng::Vec3{o["position"][0].get<float>(), o["position"][1].get<float>(), 0};
+    const json& size = o.contains("text") ? o["text"]["size"] : o["image"]["size"];
+    const eng::Vec3 half{size[0].get<float>() / 2, size[1].get<float>() / 2, 0};
+    return eng::Bounds{at - half, at + half};
+  };
+  std::vector<std::pair<std::string, eng::Bounds>> wanted;
+  for (const json& o : scene["objects"]) {
+    const std::string name = o.value("name", "");
+    if (name == "PlayButton" || name == "PrivacyButton" || name == "WebsiteButton" ||
+        name == "ExitButton")
+      wanted.emplace_back(name, box(o, {}));
+    if (name != "ConsentPopUp") continue;
+    for (const json& c : o["children"]) {
+      const std::string child = c.value("name", "");
+      if (child == "consent dim" || child == "consent panel") continue;  // the backdrop
+      wanted.emplace_back(child, box(c, {}));
+      for (const json& g : c.value("children", json::array()))
+        wanted.emplace_back(g.value("name", ""), box(g, box(c, {}).center()));
+    }
+  }
+  ASSERT_GE(wanted.size(), 10u) << "the menu's prompt and controls are where this test looks";
+  for (const auto& [name, b] : wanted) EXPECT_FALSE(mrec.intersects(b)) << name;
 }
 
 TEST(AppLovinAdsNetwork, OddUnitIdentifiersAreOneWarningEachAndTheDefaults) {
