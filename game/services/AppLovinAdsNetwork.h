@@ -110,6 +110,7 @@ class AppLovinAdsNetwork final : public eng::Controller, public AdService {
   }
 
   bool registered_ = false;
+  bool initSubscribed_ = false;
   AdSdk* sdk_ = nullptr;
   std::function<void()> successAction;
   std::function<void()> failAction;

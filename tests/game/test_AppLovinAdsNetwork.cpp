@@ -351,6 +351,38 @@ TEST(AppLovinAdsNetwork, TheReleaseRectangleLeavesTheConsentPromptAndTheMenuCont
   for (const auto& [name, b] : wanted) EXPECT_FALSE(mrec.intersects(b)) << name;
 }
 
+// An SDK that never finishes initialising and counts what it is asked.
+struct SlowSdk final : game::AdSdk {
+  int initSubscriptions = 0, initRequests = 0;
+  void subscribeInitialized(std::function<void()>) override { ++initSubscriptions; }
+  void initialize() override { ++initRequests; }
+  bool isInitialized() const override { return false; }
+  void subscribe(game::AdFormat, game::AdEvent, Handler) override {}
+  void createView(game::AdFormat, const std::string&, game::AdViewPosition) override {}
+  void showView(game::AdFormat, const std::string&) override {}
+  void hideView(game::AdFormat, const std::string&) override {}
+  void destroyView(game::AdFormat, const std::string&) override {}
+  void loadView(game::AdFormat, const std::string&) override {}
+  void startAutoRefresh(game::AdFormat, const std::string&) override {}
+  void stopAutoRefresh(game::AdFormat, const std::string&) override {}
+  void load(game::AdFormat, const std::string&) override {}
+  bool isReady(game::AdFormat, const std::string&) override { return false; }
+  void show(game::AdFormat, const std::string&) override {}
+};
+
+TEST(AppLovinAdsNetwork, RepeatedStartRequestsSubscribeTheSetUpOnce) {
+  eng::World world;
+  SlowSdk sdk;
+  world.services.provide<game::AdSdk>(&sdk);
+  eng::GameObject& o = world.create("ads");
+  auto& ads = o.add<game::AppLovinAdsNetwork>();
+  world.step({}, 1.0f / 60);
+  ads.InitializeAds();
+  ads.InitializeAds();
+  EXPECT_EQ(sdk.initRequests, 3) << "every request online asks the SDK";
+  EXPECT_EQ(sdk.initSubscriptions, 1);
+}
+
 TEST(AppLovinAdsNetwork, OddUnitIdentifiersAreOneWarningEachAndTheDefaults) {
   eng::World world;
   std::ostringstream trace;
