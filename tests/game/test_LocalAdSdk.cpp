@@ -66,6 +66,12 @@ TEST_F(AdSdkTest, InitialisesHalfASecondLaterOnlyOnceOnline) {
   EXPECT_TRUE(sdk.isInitialized());
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(lines("ad").size(), 2u);
+  // the event belongs to no format; its trace line files it under the first, as every
+  // ad_event line must carry one
+  const std::vector<json> events = lines("ad_event");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["event"], "initialized");
+  EXPECT_EQ(events[0]["format"], "banner");
 }
 
 // Every format: loaded in a later frame, after the load time, with the fill rate deciding.
