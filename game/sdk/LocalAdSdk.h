@@ -124,6 +124,7 @@ class LocalAdSdk final : public AdSdk {
   std::map<Key, Slot> slots_;
   std::optional<Showing> showing_;
   bool ticking_ = false;
+  bool gestureBlocked_ = false;  // the pointer stays the ad's until the closing gesture ends
   int nextHouseAd_ = 0;
   std::mt19937 rng_{20240611u};  // its own draws, so ads never shift the game's random numbers
   const eng::Picture* pictures_[8] = {};

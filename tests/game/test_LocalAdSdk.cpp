@@ -232,6 +232,39 @@ TEST_F(AdSdkTest, InAWindowThePlayerClosesWithTheControlOnlyAfterTheCountdown) {
                                              "reward r", "hidden r"}));
 }
 
+// The tap on the close control is the ad's, to its end: the game sees neither its press, nor
+// its hold, nor its release, so nothing under the control is pressed; the next tap is the game's.
+TEST_F(AdSdkTest, TheTapThatClosesTheAdNeverReachesTheGame) {
+  game::serviceSettings(world).adPlayerCloses = true;
+  initialise();
+  sdk.load(AdFormat::Interstitial, "i");
+  seconds(0.6);
+  sdk.show(AdFormat::Interstitial, "i");
+  seconds(3);
+  ASSERT_TRUE(sdk.fullScreen().has_value() && sdk.fullScreen()->closable);
+  const eng::Vec3 close = LocalAdSdk::closeBox(world.camera).center();
+  eng::InputState down, held, up;
+  for (eng::InputState* s : {&down, &held, &up}) {
+    s->pointer.hasWorldPoint = true;
+    s->pointer.worldX = close.x;
+    s->pointer.worldY = close.y;
+  }
+  down.pointer.pressed = down.pointer.held = true;
+  held.pointer.held = true;
+  up.pointer.released = true;
+  frames(1, down);
+  EXPECT_FALSE(sdk.fullScreen().has_value()) << "the control closes the ad as it is pressed";
+  EXPECT_FALSE(world.input.pointerPressed());
+  EXPECT_FALSE(world.input.pointerHeld());
+  frames(3, held);
+  EXPECT_FALSE(world.input.pointerHeld());
+  frames(1, up);
+  EXPECT_FALSE(world.input.pointerReleased());
+  frames(1);
+  frames(1, down);
+  EXPECT_TRUE(world.input.pointerPressed()) << "a new tap is the game's again";
+}
+
 TEST_F(AdSdkTest, AnUnknownFormatOrAWrongKindOfCallIsOneWarningAndNothingElse) {
   initialise();
   const auto bogus = static_cast<AdFormat>(42);
