@@ -61,10 +61,12 @@ void drawView(Painter& p, const LocalAdSdk::OnScreenView& v, const eng::Picture*
   const eng::Picture* dish = pics[4 + v.houseAd];
   const std::string name = kDishNames[v.houseAd];
   if (v.format == AdFormat::Banner) {
+    // laid out on a 3.2 x 0.5 strip, scaled to the view
+    const float k = LocalAdSdk::kBannerWidth / 3.2f;
     p.picture(pics[0], c, LocalAdSdk::kBannerWidth, LocalAdSdk::kBannerHeight);
-    p.picture(dish, {c.x - 1.3f, c.y + 0.01f, 0}, 0.42f, 0.34f);
-    p.text("Cook " + name + " in Tadka Kitchen!", {c.x - 0.05f, c.y + 0.03f, 0}, 0.2f, 1.85f, true,
-           kInk);
+    p.picture(dish, {c.x - 1.3f * k, c.y + 0.01f * k, 0}, 0.42f * k, 0.34f * k);
+    p.text("Cook " + name + " in Tadka Kitchen!", {c.x - 0.05f * k, c.y + 0.03f * k, 0}, 0.2f * k,
+           1.85f * k, true, kInk);
     return;
   }
   // laid out on a 3 x 2.5 card, scaled to the view

@@ -26,10 +26,10 @@ class LocalAdSdk final : public AdSdk {
   static constexpr double kInitSeconds = 0.5;    // real time from initialize to initialised
   static constexpr double kRefreshSeconds = 30;  // a view loads a new ad this often
   static constexpr int kHouseAds = 4;            // one per dish
-  // View sizes in world units (the camera's view is 9 x 6). The rectangle is the usual 300 x 250
-  // on a 1200 x 800 screen: small enough in a corner to leave a centred prompt's text and
-  // buttons clear.
-  static constexpr float kBannerWidth = 3.2f, kBannerHeight = 0.5f;
+  // View sizes in world units (the camera's view is 9 x 6): the usual 320 x 50 banner and
+  // 300 x 250 rectangle on a 1200 x 800 screen, small enough to leave a scene's own controls,
+  // lists and prompts clear from an edge or a corner.
+  static constexpr float kBannerWidth = 2.4f, kBannerHeight = 0.375f;
   static constexpr float kMrecWidth = 2.25f, kMrecHeight = 1.875f;
 
   LocalAdSdk() = default;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/world.h"
 #include "game/game.h"
@@ -349,6 +351,55 @@ TEST(AppLovinAdsNetwork, TheReleaseRectangleLeavesTheConsentPromptAndTheMenuCont
   }
   ASSERT_GE(wanted.size(), 10u) << "the menu's prompt and controls are where this test looks";
   for (const auto& [name, b] : wanted) EXPECT_FALSE(mrec.intersects(b)) << name;
+}
+
+// The banner stays up over every scene once the SDK has one. Where the release puts it, it
+// covers no control, text or picture of a scene's own (the market's shopping list, the meters'
+// labels, the serving table's buttons), only backgrounds and the counters' fronts. The splash,
+// gone 6 s after the start, keeps a line of flavour text beneath it.
+TEST(AppLovinAdsNetwork, TheReleaseBannerCoversNothingOfAScenesOwn) {
+  eng::World world;
+  game::install(world);
+  game::createPersistentServices(world);
+  auto services = world.findAll<game::AppLovinAdsNetwork>();
+  ASSERT_EQ(services.size(), 1u);
+  const eng::Bounds banner = game::LocalAdSdk::viewBox(
+      game::AdFormat::Banner, static_cast<game::AdViewPosition>(services[0]->bannerPosition),
+      eng::Camera{});
+  auto overlaps = [&](const eng::Bounds& b) {  // sharing more than a border
+    return b.min.x < banner.max.x && b.max.x > banner.min.x && b.min.y < banner.max.y &&
+           b.max.y > banner.min.y;
+  };
+  std::vector<std::string> covered;
+  // Walks the objects with a size of their own (text, image, collider), children included.
+  std::function<void(const json&, eng::Vec3, const std::string&)> walk =
+      [&](const json& objects, eng::Vec3 origin, const std::string& file) {
+        for (const json& o : objects) {
+          eng::Vec3 at = origin;
+          if (o.contains("position"))
+            at = at + eng::Vec3{o["position"][0].get<float>(), o["position"][1].get<float>(), 0};
+          for (const char* part : {"text", "image", "collider"}) {
+            if (!o.contains(part) || !o[part].contains("size")) continue;
+            const eng::Vec3 half{o[part]["size"][0].get<float>() / 2,
+                                 o[part]["size"][1].get<float>() / 2, 0};
+            if (half.x < 4 && overlaps({at - half, at + half}))  // wider: a backdrop
+              covered.push_back(file + ": " + o.value("name", ""));
+            break;
+          }
+          if (o.contains("children")) walk(o["children"], at, file);
+        }
+      };
+  int scenes = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(gametest::buildAssets() + "/scenes")) {
+    const std::string file = entry.path().filename().string();
+    if (entry.path().extension() != ".json" || file == "splash.json") continue;
+    std::ifstream in(entry.path());
+    walk(json::parse(in)["objects"], {}, file);
+    ++scenes;
+  }
+  EXPECT_GE(scenes, 19) << "every catalogue scene and the loading screen";
+  EXPECT_EQ(covered, std::vector<std::string>{});
 }
 
 // An SDK that never finishes initialising and counts what it is asked.

@@ -168,15 +168,16 @@ TEST_P(ViewPositions, PutTheViewAgainstItsEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nine, ViewPositions,
-                         testing::Values(PositionCase{AdViewPosition::TopLeft, -2.9f, 2.75f},
-                                         PositionCase{AdViewPosition::TopCenter, 0, 2.75f},
-                                         PositionCase{AdViewPosition::TopRight, 2.9f, 2.75f},
+                         testing::Values(PositionCase{AdViewPosition::TopLeft, -3.3f, 2.8125f},
+                                         PositionCase{AdViewPosition::TopCenter, 0, 2.8125f},
+                                         PositionCase{AdViewPosition::TopRight, 3.3f, 2.8125f},
                                          PositionCase{AdViewPosition::Centered, 0, 0},
-                                         PositionCase{AdViewPosition::CenterLeft, -2.9f, 0},
-                                         PositionCase{AdViewPosition::CenterRight, 2.9f, 0},
-                                         PositionCase{AdViewPosition::BottomLeft, -2.9f, -2.75f},
-                                         PositionCase{AdViewPosition::BottomCenter, 0, -2.75f},
-                                         PositionCase{AdViewPosition::BottomRight, 2.9f, -2.75f}));
+                                         PositionCase{AdViewPosition::CenterLeft, -3.3f, 0},
+                                         PositionCase{AdViewPosition::CenterRight, 3.3f, 0},
+                                         PositionCase{AdViewPosition::BottomLeft, -3.3f, -2.8125f},
+                                         PositionCase{AdViewPosition::BottomCenter, 0, -2.8125f},
+                                         PositionCase{AdViewPosition::BottomRight, 3.3f,
+                                                      -2.8125f}));
 
 TEST_F(AdSdkTest, AFullScreenAdTakesThePointerRefusesASecondAndClosesByItself) {
   initialise();
