@@ -81,8 +81,13 @@ void createAdService(eng::World& world) {
   o.setKeepAcrossLoads(true);
   AppLovinAdsNetwork& ads = o.add<AppLovinAdsNetwork>();
   ads.PackageName = world.platform.packageIdentifier();
-  ads.bannerPosition = static_cast<int>(AdViewPosition::TopCenter);
-  ads.MRECPosition = static_cast<int>(AdViewPosition::CenterRight);
+  // Bottom centre: the banner stays up over every station, and the top of the screen is where
+  // the market's shopping list and the stations' meters are.
+  ads.bannerPosition = static_cast<int>(AdViewPosition::BottomCenter);
+  // Bottom left: the rectangle is up from the start until the first loading screen's bar is
+  // full, so over the splash and the menu's consent prompt; there it leaves the prompt's text,
+  // its button and the menu's controls clear.
+  ads.MRECPosition = static_cast<int>(AdViewPosition::BottomLeft);
   ads.BannerUnitID = "tadka-banner";
   ads.MRECUnitID = "tadka-mrec";
   ads.InterstitialUnitID = "tadka-interstitial";

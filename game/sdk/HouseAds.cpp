@@ -61,17 +61,21 @@ void drawView(Painter& p, const LocalAdSdk::OnScreenView& v, const eng::Picture*
   const eng::Picture* dish = pics[4 + v.houseAd];
   const std::string name = kDishNames[v.houseAd];
   if (v.format == AdFormat::Banner) {
-    p.picture(pics[0], c, 3.2f, 0.5f);
-    p.picture(dish, {c.x - 1.3f, c.y + 0.01f, 0}, 0.42f, 0.34f);
-    p.text("Cook " + name + " in Tadka Kitchen!", {c.x - 0.05f, c.y + 0.03f, 0}, 0.2f, 1.85f, true,
-           kInk);
+    // laid out on a 3.2 x 0.5 strip, scaled to the view
+    const float k = LocalAdSdk::kBannerWidth / 3.2f;
+    p.picture(pics[0], c, LocalAdSdk::kBannerWidth, LocalAdSdk::kBannerHeight);
+    p.picture(dish, {c.x - 1.3f * k, c.y + 0.01f * k, 0}, 0.42f * k, 0.34f * k);
+    p.text("Cook " + name + " in Tadka Kitchen!", {c.x - 0.05f * k, c.y + 0.03f * k, 0}, 0.2f * k,
+           1.85f * k, true, kInk);
     return;
   }
-  p.picture(pics[1], c, 3.0f, 2.5f);
-  p.text(name, {c.x, c.y + 1.0f, 0}, 0.26f, 2.6f, true, kWhite);
-  p.picture(dish, {c.x, c.y + 0.15f, 0}, 1.7f, 1.2f);
-  p.text("Play now", {c.x, c.y - 0.87f, 0}, 0.22f, 1.2f, true, kWhite);
-  p.text("Ad", {c.x - 1.28f, c.y - 1.1f, 0}, 0.14f, 0.4f, false, kInk);
+  // laid out on a 3 x 2.5 card, scaled to the view
+  const float k = LocalAdSdk::kMrecWidth / 3.0f;
+  p.picture(pics[1], c, LocalAdSdk::kMrecWidth, LocalAdSdk::kMrecHeight);
+  p.text(name, {c.x, c.y + 1.0f * k, 0}, 0.26f * k, 2.6f * k, true, kWhite);
+  p.picture(dish, {c.x, c.y + 0.15f * k, 0}, 1.7f * k, 1.2f * k);
+  p.text("Play now", {c.x, c.y - 0.87f * k, 0}, 0.22f * k, 1.2f * k, true, kWhite);
+  p.text("Ad", {c.x - 1.28f * k, c.y - 1.1f * k, 0}, 0.14f * k, 0.4f * k, false, kInk);
 }
 
 void drawFullScreen(Painter& p, const LocalAdSdk::OnScreenFullScreen& f,

@@ -291,6 +291,7 @@ void LocalAdSdk::show(AdFormat format, const std::string& unit) {
   const ServiceSettings& settings = serviceSettings(*world_);
   showing_ = Showing{format, unit, s.houseAd, now(), !settings.adPlayerCloses};
   world_->input.pointerBlocked = true;
+  gestureBlocked_ = false;
   world_->events.post([this, format, unit] {
     if (showing_) showing_->displayed = true;
     deliver(format, AdEvent::Displayed, unit);
@@ -304,7 +305,11 @@ void LocalAdSdk::closeFullScreen() {
   if (!showing_) return;
   const Showing was = *showing_;
   showing_.reset();
-  world_->input.pointerBlocked = false;
+  // A gesture under way as the ad closes (the tap on its control) is the ad's to its end: the
+  // pointer goes back to the game once it is up.
+  const eng::PointerState& p = world_->input.rawState().pointer;
+  gestureBlocked_ = p.held || p.released;
+  world_->input.pointerBlocked = gestureBlocked_;
   // A rewarded ad that was watched to its end grants the reward as it closes.
   if (was.format == AdFormat::Rewarded) deliver(was.format, AdEvent::Reward, was.unit);
   deliver(was.format, AdEvent::Hidden, was.unit);
@@ -314,6 +319,10 @@ void LocalAdSdk::closeFullScreen() {
 void LocalAdSdk::tick() {
   world_->events.post([this] { tick(); });
   const eng::PointerState& p = world_->input.rawState().pointer;
+  if (gestureBlocked_ && !p.held && !p.released) {
+    gestureBlocked_ = false;
+    if (!showing_) world_->input.pointerBlocked = false;
+  }
   if (!p.pressed) return;
   const eng::Camera& cam = world_->camera;
   const eng::Vec3 at =
@@ -356,8 +365,8 @@ std::optional<LocalAdSdk::OnScreenFullScreen> LocalAdSdk::fullScreen() const {
 }
 
 eng::Bounds LocalAdSdk::viewBox(AdFormat format, AdViewPosition where, const eng::Camera& cam) {
-  const float w = format == AdFormat::Mrec ? 3.0f : 3.2f;
-  const float h = format == AdFormat::Mrec ? 2.5f : 0.5f;
+  const float w = format == AdFormat::Mrec ? kMrecWidth : kBannerWidth;
+  const float h = format == AdFormat::Mrec ? kMrecHeight : kBannerHeight;
   const float hh = cam.halfHeight, hw = cam.halfHeight * cam.aspect;
   const int i = std::clamp(static_cast<int>(where), 0, kAdViewPositions - 1);
   // column and row of each position, in the enumeration's order: -1 left/bottom, 1 right/top

@@ -26,6 +26,11 @@ class LocalAdSdk final : public AdSdk {
   static constexpr double kInitSeconds = 0.5;    // real time from initialize to initialised
   static constexpr double kRefreshSeconds = 30;  // a view loads a new ad this often
   static constexpr int kHouseAds = 4;            // one per dish
+  // View sizes in world units (the camera's view is 9 x 6): the usual 320 x 50 banner and
+  // 300 x 250 rectangle on a 1200 x 800 screen, small enough to leave a scene's own controls,
+  // lists and prompts clear from an edge or a corner.
+  static constexpr float kBannerWidth = 2.4f, kBannerHeight = 0.375f;
+  static constexpr float kMrecWidth = 2.25f, kMrecHeight = 1.875f;
 
   LocalAdSdk() = default;
   LocalAdSdk(const LocalAdSdk&) = delete;
@@ -119,6 +124,7 @@ class LocalAdSdk final : public AdSdk {
   std::map<Key, Slot> slots_;
   std::optional<Showing> showing_;
   bool ticking_ = false;
+  bool gestureBlocked_ = false;  // the pointer stays the ad's until the closing gesture ends
   int nextHouseAd_ = 0;
   std::mt19937 rng_{20240611u};  // its own draws, so ads never shift the game's random numbers
   const eng::Picture* pictures_[8] = {};

@@ -125,10 +125,14 @@ eng::Routine AppLovinAdsNetwork::AppOpenCalled() {
 void AppLovinAdsNetwork::InitializeAds() {
   if (initialized) return;
   if (world().platform.internetReachable()) {
-    eng::Ref<eng::GameObject> self(&object());
-    sdk().subscribeInitialized([self, this] {
-      if (self) onSdkInitialized();
-    });
+    // One subscription, however often the SDK is asked.
+    if (!initSubscribed_) {
+      initSubscribed_ = true;
+      eng::Ref<eng::GameObject> self(&object());
+      sdk().subscribeInitialized([self, this] {
+        if (self) onSdkInitialized();
+      });
+    }
     sdk().initialize();
     return;
   }
@@ -148,7 +152,7 @@ eng::Routine AppLovinAdsNetwork::InitializeWithTimeDelay() {
 }
 
 void AppLovinAdsNetwork::onSdkInitialized() {
-  if (initialized) return;  // one subscription per request; the first event does the set-up
+  if (initialized) return;  // an SDK that reports twice sets up once
   initialized = true;
   InitializeBannerAd();
   InitializeMRecAd();

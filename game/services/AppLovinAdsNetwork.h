@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/controller.h"
 #include "game/sdk/AdSdk.h"
@@ -81,6 +82,10 @@ class AppLovinAdsNetwork final : public eng::Controller, public AdService {
   std::string rewardedAdLocation;
   bool once = false;
   float retryDelay(AdFormat format) const;  // the delay before the next failed-load retry
+  // Held only: test devices are never passed to the SDK.
+  static inline std::vector<std::string> TestDeviceIds{""};
+  // Write-only: nothing reads the message and nothing sets it.
+  static void OutputMessage(const std::string& message) { outputMessage = message; }
 
  private:
   struct Retry {
@@ -110,10 +115,12 @@ class AppLovinAdsNetwork final : public eng::Controller, public AdService {
   }
 
   bool registered_ = false;
+  bool initSubscribed_ = false;
   AdSdk* sdk_ = nullptr;
   std::function<void()> successAction;
   std::function<void()> failAction;
   float deltaTime = 0;  // held only
+  static inline std::string outputMessage;
   Retry interstitialRetry_, rewardedRetry_, appOpenRetry_;
   int bannerStatusValue_ = 0, mrecStatusValue_ = 0;  // for dumps
 };

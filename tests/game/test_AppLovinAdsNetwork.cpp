@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "engine/core/world.h"
 #include "game/game.h"
+#include "game/sdk/LocalAdSdk.h"
 #include "game/services/AppLovinAdsNetwork.h"
 #include "tests/game/fake_services.h"
 #include "tests/game/harness.h"
@@ -305,6 +309,129 @@ TEST(AppLovinAdsNetwork, ASecondServiceGivesWayAndTheFirstKeepsItsState) {
   ASSERT_EQ(services.size(), 1u);
   EXPECT_EQ(game::AdService::present(world), services[0]);
   EXPECT_TRUE(services[0]->initialized);
+}
+
+// The rectangle is up from the start until the first loading screen, so it sits over the menu
+// and its consent prompt: where the release puts it, it covers none of the prompt's text or
+// button, nor a control of the menu.
+TEST(AppLovinAdsNetwork, TheReleaseRectangleLeavesTheConsentPromptAndTheMenuControlsClear) {
+  eng::World world;
+  game::install(world);
+  game::createPersistentServices(world);
+  auto services = world.findAll<game::AppLovinAdsNetwork>();
+  ASSERT_EQ(services.size(), 1u);
+  const eng::Bounds mrec = game::LocalAdSdk::viewBox(
+      game::AdFormat::Mrec, static_cast<game::AdViewPosition>(services[0]->MRECPosition),
+      eng::Camera{});
+
+  std::ifstream in(gametest::buildAssets() + "/scenes/main_menu.json");
+  const json scene = json::parse(in);
+  // The box of an object's text or image, around its position plus its parent's.
+  auto box = [](const json& o, eng::Vec3 at) {
+    if (o.contains("position"))
+      at = at + eng::Vec3{o["position"][0].get<float>(), o["position"][1].get<float>(), 0};
+    const json& size = o.contains("text") ? o["text"]["size"] : o["image"]["size"];
+    const eng::Vec3 half{size[0].get<float>() / 2, size[1].get<float>() / 2, 0};
+    return eng::Bounds{at - half, at + half};
+  };
+  std::vector<std::pair<std::string, eng::Bounds>> wanted;
+  for (const json& o : scene["objects"]) {
+    const std::string name = o.value("name", "");
+    if (name == "PlayButton" || name == "PrivacyButton" || name == "WebsiteButton" ||
+        name == "ExitButton")
+      wanted.emplace_back(name, box(o, {}));
+    if (name != "ConsentPopUp") continue;
+    for (const json& c : o["children"]) {
+      const std::string child = c.value("name", "");
+      if (child == "consent dim" || child == "consent panel") continue;  // the backdrop
+      wanted.emplace_back(child, box(c, {}));
+      for (const json& g : c.value("children", json::array()))
+        wanted.emplace_back(g.value("name", ""), box(g, box(c, {}).center()));
+    }
+  }
+  ASSERT_GE(wanted.size(), 10u) << "the menu's prompt and controls are where this test looks";
+  for (const auto& [name, b] : wanted) EXPECT_FALSE(mrec.intersects(b)) << name;
+}
+
+// The banner stays up over every scene once the SDK has one. Where the release puts it, it
+// covers no control, text or picture of a scene's own (the market's shopping list, the meters'
+// labels, the serving table's buttons), only backgrounds and the counters' fronts. The splash,
+// gone 6 s after the start, keeps a line of flavour text beneath it.
+TEST(AppLovinAdsNetwork, TheReleaseBannerCoversNothingOfAScenesOwn) {
+  eng::World world;
+  game::install(world);
+  game::createPersistentServices(world);
+  auto services = world.findAll<game::AppLovinAdsNetwork>();
+  ASSERT_EQ(services.size(), 1u);
+  const eng::Bounds banner = game::LocalAdSdk::viewBox(
+      game::AdFormat::Banner, static_cast<game::AdViewPosition>(services[0]->bannerPosition),
+      eng::Camera{});
+  auto overlaps = [&](const eng::Bounds& b) {  // sharing more than a border
+    return b.min.x < banner.max.x && b.max.x > banner.min.x && b.min.y < banner.max.y &&
+           b.max.y > banner.min.y;
+  };
+  std::vector<std::string> covered;
+  // Walks the objects with a size of their own (text, image, collider), children included.
+  std::function<void(const json&, eng::Vec3, const std::string&)> walk =
+      [&](const json& objects, eng::Vec3 origin, const std::string& file) {
+        for (const json& o : objects) {
+          eng::Vec3 at = origin;
+          if (o.contains("position"))
+            at = at + eng::Vec3{o["position"][0].get<float>(), o["position"][1].get<float>(), 0};
+          for (const char* part : {"text", "image", "collider"}) {
+            if (!o.contains(part) || !o[part].contains("size")) continue;
+            const eng::Vec3 half{o[part]["size"][0].get<float>() / 2,
+                                 o[part]["size"][1].get<float>() / 2, 0};
+            if (half.x < 4 && overlaps({at - half, at + half}))  // wider: a backdrop
+              covered.push_back(file + ": " + o.value("name", ""));
+            break;
+          }
+          if (o.contains("children")) walk(o["children"], at, file);
+        }
+      };
+  int scenes = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(gametest::buildAssets() + "/scenes")) {
+    const std::string file = entry.path().filename().string();
+    if (entry.path().extension() != ".json" || file == "splash.json") continue;
+    std::ifstream in(entry.path());
+    walk(json::parse(in)["objects"], {}, file);
+    ++scenes;
+  }
+  EXPECT_GE(scenes, 19) << "every catalogue scene and the loading screen";
+  EXPECT_EQ(covered, std::vector<std::string>{});
+}
+
+// An SDK that never finishes initialising and counts what it is asked.
+struct SlowSdk final : game::AdSdk {
+  int initSubscriptions = 0, initRequests = 0;
+  void subscribeInitialized(std::function<void()>) override { ++initSubscriptions; }
+  void initialize() override { ++initRequests; }
+  bool isInitialized() const override { return false; }
+  void subscribe(game::AdFormat, game::AdEvent, Handler) override {}
+  void createView(game::AdFormat, const std::string&, game::AdViewPosition) override {}
+  void showView(game::AdFormat, const std::string&) override {}
+  void hideView(game::AdFormat, const std::string&) override {}
+  void destroyView(game::AdFormat, const std::string&) override {}
+  void loadView(game::AdFormat, const std::string&) override {}
+  void startAutoRefresh(game::AdFormat, const std::string&) override {}
+  void stopAutoRefresh(game::AdFormat, const std::string&) override {}
+  void load(game::AdFormat, const std::string&) override {}
+  bool isReady(game::AdFormat, const std::string&) override { return false; }
+  void show(game::AdFormat, const std::string&) override {}
+};
+
+TEST(AppLovinAdsNetwork, RepeatedStartRequestsSubscribeTheSetUpOnce) {
+  eng::World world;
+  SlowSdk sdk;
+  world.services.provide<game::AdSdk>(&sdk);
+  eng::GameObject& o = world.create("ads");
+  auto& ads = o.add<game::AppLovinAdsNetwork>();
+  world.step({}, 1.0f / 60);
+  ads.InitializeAds();
+  ads.InitializeAds();
+  EXPECT_EQ(sdk.initRequests, 3) << "every request online asks the SDK";
+  EXPECT_EQ(sdk.initSubscriptions, 1);
 }
 
 TEST(AppLovinAdsNetwork, OddUnitIdentifiersAreOneWarningEachAndTheDefaults) {

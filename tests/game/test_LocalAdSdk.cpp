@@ -66,6 +66,12 @@ TEST_F(AdSdkTest, InitialisesHalfASecondLaterOnlyOnceOnline) {
   EXPECT_TRUE(sdk.isInitialized());
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(lines("ad").size(), 2u);
+  // the event belongs to no format; its trace line files it under the first, as every
+  // ad_event line must carry one
+  const std::vector<json> events = lines("ad_event");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["event"], "initialized");
+  EXPECT_EQ(events[0]["format"], "banner");
 }
 
 // Every format: loaded in a later frame, after the load time, with the fill rate deciding.
@@ -162,15 +168,16 @@ TEST_P(ViewPositions, PutTheViewAgainstItsEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nine, ViewPositions,
-                         testing::Values(PositionCase{AdViewPosition::TopLeft, -2.9f, 2.75f},
-                                         PositionCase{AdViewPosition::TopCenter, 0, 2.75f},
-                                         PositionCase{AdViewPosition::TopRight, 2.9f, 2.75f},
+                         testing::Values(PositionCase{AdViewPosition::TopLeft, -3.3f, 2.8125f},
+                                         PositionCase{AdViewPosition::TopCenter, 0, 2.8125f},
+                                         PositionCase{AdViewPosition::TopRight, 3.3f, 2.8125f},
                                          PositionCase{AdViewPosition::Centered, 0, 0},
-                                         PositionCase{AdViewPosition::CenterLeft, -2.9f, 0},
-                                         PositionCase{AdViewPosition::CenterRight, 2.9f, 0},
-                                         PositionCase{AdViewPosition::BottomLeft, -2.9f, -2.75f},
-                                         PositionCase{AdViewPosition::BottomCenter, 0, -2.75f},
-                                         PositionCase{AdViewPosition::BottomRight, 2.9f, -2.75f}));
+                                         PositionCase{AdViewPosition::CenterLeft, -3.3f, 0},
+                                         PositionCase{AdViewPosition::CenterRight, 3.3f, 0},
+                                         PositionCase{AdViewPosition::BottomLeft, -3.3f, -2.8125f},
+                                         PositionCase{AdViewPosition::BottomCenter, 0, -2.8125f},
+                                         PositionCase{AdViewPosition::BottomRight, 3.3f,
+                                                      -2.8125f}));
 
 TEST_F(AdSdkTest, AFullScreenAdTakesThePointerRefusesASecondAndClosesByItself) {
   initialise();
@@ -224,6 +231,39 @@ TEST_F(AdSdkTest, InAWindowThePlayerClosesWithTheControlOnlyAfterTheCountdown) {
   EXPECT_FALSE(sdk.fullScreen().has_value());
   EXPECT_EQ(heard, (std::vector<std::string>{"displayed r", "revenue_paid r", "clicked r",
                                              "reward r", "hidden r"}));
+}
+
+// The tap on the close control is the ad's, to its end: the game sees neither its press, nor
+// its hold, nor its release, so nothing under the control is pressed; the next tap is the game's.
+TEST_F(AdSdkTest, TheTapThatClosesTheAdNeverReachesTheGame) {
+  game::serviceSettings(world).adPlayerCloses = true;
+  initialise();
+  sdk.load(AdFormat::Interstitial, "i");
+  seconds(0.6);
+  sdk.show(AdFormat::Interstitial, "i");
+  seconds(3);
+  ASSERT_TRUE(sdk.fullScreen().has_value() && sdk.fullScreen()->closable);
+  const eng::Vec3 close = LocalAdSdk::closeBox(world.camera).center();
+  eng::InputState down, held, up;
+  for (eng::InputState* s : {&down, &held, &up}) {
+    s->pointer.hasWorldPoint = true;
+    s->pointer.worldX = close.x;
+    s->pointer.worldY = close.y;
+  }
+  down.pointer.pressed = down.pointer.held = true;
+  held.pointer.held = true;
+  up.pointer.released = true;
+  frames(1, down);
+  EXPECT_FALSE(sdk.fullScreen().has_value()) << "the control closes the ad as it is pressed";
+  EXPECT_FALSE(world.input.pointerPressed());
+  EXPECT_FALSE(world.input.pointerHeld());
+  frames(3, held);
+  EXPECT_FALSE(world.input.pointerHeld());
+  frames(1, up);
+  EXPECT_FALSE(world.input.pointerReleased());
+  frames(1);
+  frames(1, down);
+  EXPECT_TRUE(world.input.pointerPressed()) << "a new tap is the game's again";
 }
 
 TEST_F(AdSdkTest, AnUnknownFormatOrAWrongKindOfCallIsOneWarningAndNothingElse) {
