@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 using eng::GameObject;
 
 bool readFile(const std::string& path, std::string* out) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::stringstream ss;
@@ -214,6 +216,7 @@ class Session {
   // The steps of a run; each returns non-zero (the exit status) when the run stops there.
   int readScript();
   int openTrace();
+  int checkFiles();
   void setUpPlatform();
   int openWindow();
   int playFrames();
@@ -641,17 +644,14 @@ int Session::run() {
     world_.trace.flush();
     return fail(2, script_.error);
   }
+  if (int st = checkFiles()) return st;
   setUpPlatform();
   if (int st = openWindow()) return st;
 
   game::install(world_);
   applyServiceSettings();
   if (extra_) extra_(world_);
-  if (!opt_.stationShots.empty()) {
-    std::error_code ec;
-    fs::create_directories(opt_.stationShots, ec);
-    game::setNextButtonHook([this] { stationShotPending_ = true; });
-  }
+  if (!opt_.stationShots.empty()) game::setNextButtonHook([this] { stationShotPending_ = true; });
   std::string error;
   int status = 0;
   if (!startScene(&error, &status)) {
@@ -674,22 +674,34 @@ int Session::readScript() {
     std::stringstream ss;
     ss << std::cin.rdbuf();
     text = ss.str();
+  } else if (std::error_code ec; fs::is_directory(opt_.script, ec)) {
+    return fail(2, "script " + opt_.script + " is a folder, not a file");
   } else if (!readFile(opt_.script, &text)) {
     return fail(2, "can't read script " + opt_.script);
   }
+  if (text.size() > kMaxScriptBytes)
+    return fail(2, "script " + opt_.script + " is larger than " + std::to_string(kMaxScriptBytes) +
+                       " bytes");
   // Included files are found beside the script that names them.
   const fs::path base =
       opt_.script == "-" ? fs::current_path() : fs::path(opt_.script).parent_path();
   int depth = 0;
+  int includes = 0;
+  size_t bytes = text.size();
   IncludeReader include = [&](const std::string& file) {
     ParseResult r;
     std::string body;
-    if (++depth > 8) {
-      r.errorLine = 1;
+    r.errorLine = 1;
+    if (++depth > kMaxScriptIncludeDepth) {
       r.error = "includes nest too deeply at " + file;
+    } else if (++includes > kMaxScriptIncludes) {
+      r.error =
+          "more than " + std::to_string(kMaxScriptIncludes) + " included files in all, at " + file;
     } else if (!readFile((base / file).string(), &body)) {
-      r.errorLine = 1;
       r.error = "can't read " + file;
+    } else if ((bytes += body.size()) > kMaxScriptBytes) {
+      r.error =
+          "more than " + std::to_string(kMaxScriptBytes) + " bytes of script in all, at " + file;
     } else {
       r = parseScript(body, include);
       if (!r.ok()) r.error = file + " " + r.error;
@@ -698,6 +710,25 @@ int Session::readScript() {
     return r;
   };
   script_ = parseScript(text, include);
+  return 0;
+}
+
+// The files the command line names that must be there before anything starts: a remote
+// configuration that can't be read and a shots folder that can't be made are command-line
+// faults, not something to find out halfway through the run.
+int Session::checkFiles() {
+  std::error_code ec;
+  if (!opt_.remoteConfig.empty()) {
+    std::string text;
+    if (fs::is_directory(opt_.remoteConfig, ec) || !readFile(opt_.remoteConfig, &text))
+      return fail(2, "can't read remote configuration " + opt_.remoteConfig);
+  }
+  if (!opt_.stationShots.empty()) {
+    fs::create_directories(opt_.stationShots, ec);
+    if (!fs::is_directory(opt_.stationShots, ec))
+      return fail(
+          2, "--station-shots " + opt_.stationShots + " is not a folder and can't be made one");
+  }
   return 0;
 }
 
@@ -715,6 +746,9 @@ int Session::openTrace() {
 
 // Assets, the internet, random numbers, preferences and the dish chosen before the start.
 void Session::setUpPlatform() {
+  // Warnings (damaged preferences and the like) reach the player's terminal even headless
+  // without a trace; a window echoes every line.
+  world_.log.setEcho(&err_, opt_.headless ? eng::LogLevel::Warning : eng::LogLevel::Info);
   world_.assets.setRoot(findAssets(opt_.assets));
   world_.platform.setInternetReachable(!opt_.offline);
   // A headless run repeats exactly; a game played in a window draws anew each session (where
@@ -737,7 +771,6 @@ int Session::openWindow() {
   std::string why;
   window_ = eng::SdlWindow::open("Tadka Kitchen", 1200, 800, &why);
   if (!window_) return fail(1, why + "; try --headless");
-  world_.log.setEcho(&err_);
   std::string warning;
   audio_ = eng::SdlAudio::open(&warning);
   if (audio_)

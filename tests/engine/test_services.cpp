@@ -136,16 +136,102 @@ TEST_F(ServicesTest, AnUnreadableFileGivesDefaultsAWarningAndIsKeptAside) {
   }
 }
 
-TEST_F(ServicesTest, ValuesThatAreNotWholeNumbersAreIgnored) {
+// A value the game can't use is no reason to lose it: the default stands in for it, one warning
+// names it, and every later save writes it back as it was.
+TEST_F(ServicesTest, ValuesThatAreNoIntAreKeptInTheFileAndTheDefaultUsed) {
+  const char* values[] = {"true",       "[1]",         "\"yes\"", "2.5",
+                          "4294967297", "-2147483649", "1e999",   "18446744073709551615",
+                          "{\"a\": 1}", "null"};
+  const fs::path file = dir / "prefs.json";
+  for (const char* v : values) {
+    if (std::string(v) == "1e999") continue;  // not JSON at all: the damaged-file case
+    { std::ofstream(file) << "{\"Consent\": 1, \"IsWeRated\": " << v << "}"; }
+    const json before = json::parse(readFile(file));
+    out.str("");
+    prefs.open(file.string());
+    EXPECT_EQ(prefs.getInt("Consent"), 1) << v;
+    EXPECT_EQ(prefs.getInt("IsWeRated", 0), 0) << v << ": the default, never a wrapped value";
+    EXPECT_FALSE(prefs.hasKey("IsWeRated")) << v;
+    const auto warnings = logOf("warning");
+    ASSERT_EQ(warnings.size(), 1u) << v;
+    EXPECT_NE(warnings[0].find("IsWeRated"), std::string::npos) << warnings[0];
+    prefs.setInt("Video1", 1);  // the menu saves at once
+    json after = json::parse(readFile(file));
+    EXPECT_EQ(after["IsWeRated"], before["IsWeRated"]) << v << ": kept untouched";
+    EXPECT_EQ(after["Video1"], 1);
+    // The game storing the key itself replaces the odd value.
+    prefs.setInt("IsWeRated", 0);
+    EXPECT_EQ(json::parse(readFile(file))["IsWeRated"], 0) << v;
+    fs::remove(file);
+  }
+}
+
+TEST_F(ServicesTest, AFileBeyondASaneSizeIsSetAsideUnreadWithOneWarning) {
   const fs::path file = dir / "prefs.json";
   {
-    std::ofstream f(file);
-    f << R"({"Consent": 1, "Video1": "yes", "Video2": 2.5, "IsWeRated": true})";
+    std::ofstream f(file, std::ios::binary);
+    f << "{\"Consent\": 1, \"pad\": \"" << std::string(Preferences::kMaxFileBytes, 'x') << "\"}";
   }
+  const auto size = fs::file_size(file);
   prefs.open(file.string());
-  EXPECT_EQ(prefs.getInt("Consent"), 1);
-  for (const char* key : {"Video1", "Video2", "IsWeRated"}) EXPECT_FALSE(prefs.hasKey(key)) << key;
-  EXPECT_TRUE(logOf("warning").empty());
+  EXPECT_EQ(prefs.getInt("Consent", 5), 5);
+  ASSERT_EQ(logOf("warning").size(), 1u);
+  EXPECT_NE(logOf("warning")[0].find("damaged"), std::string::npos);
+  EXPECT_EQ(fs::file_size(file.string() + ".corrupt"), size);
+  prefs.setInt("Consent", 0);
+  EXPECT_EQ(json::parse(readFile(file)), (json{{"Consent", 0}}));
+}
+
+// A file that is there but can't be read may be a good one: it is never renamed nor written
+// over, and the warning says the game plays on defaults without saving.
+TEST_F(ServicesTest, AFileThatCantBeReadIsLeftAloneAndNeverSavedOver) {
+  struct Case {
+    const char* what;
+    std::string path;
+  };
+  std::vector<Case> cases = {{"a folder", (dir / "prefs_dir").string()},
+                             // reading a process's memory at address 0 is an I/O error
+                             {"an I/O error", "/proc/self/mem"}};
+  fs::create_directories(dir / "prefs_dir" / "inside");
+  if (::geteuid() != 0) {
+    const fs::path locked = dir / "locked.json";
+    { std::ofstream(locked) << R"({"Video1": 1})"; }
+    fs::permissions(locked, fs::perms::none);
+    cases.push_back({"no permission", locked.string()});
+  }
+  for (const Case& c : cases) {
+    out.str("");
+    prefs.open(c.path);
+    EXPECT_EQ(prefs.getInt("Video1", 0), 0) << c.what;
+    const auto warnings = logOf("warning");
+    ASSERT_EQ(warnings.size(), 1u) << c.what;
+    EXPECT_NE(warnings[0].find("can't be read"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("not saving over it"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find("kept as"), std::string::npos) << warnings[0];
+    EXPECT_FALSE(prefs.saving()) << c.what;
+    prefs.setInt("Video1", 1);  // plays on in memory
+    EXPECT_EQ(prefs.getInt("Video1"), 1) << c.what;
+    EXPECT_FALSE(fs::exists(c.path + ".corrupt")) << c.what;
+    EXPECT_FALSE(fs::exists(c.path + ".tmp")) << c.what;
+    EXPECT_EQ(logOf("warning").size(), 1u) << c.what << ": no write was tried";
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "prefs_dir" / "inside"));
+  if (::geteuid() != 0) {
+    fs::permissions(dir / "locked.json", fs::perms::owner_all);
+    EXPECT_EQ(json::parse(readFile(dir / "locked.json")), (json{{"Video1", 1}}));
+  }
+}
+
+// A damaged file in a folder where nothing can be renamed (/proc) stays where it is: the warning
+// says so instead of naming a copy that was never made, and nothing is written over it.
+TEST_F(ServicesTest, ADamagedFileThatCantBeMovedAsideIsLeftAloneAndSaidSo) {
+  prefs.open("/proc/self/cmdline");  // NUL-separated words, no JSON
+  const auto warnings = logOf("warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("damaged"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("can't be moved aside"), std::string::npos) << warnings[0];
+  EXPECT_EQ(warnings[0].find("kept as"), std::string::npos) << warnings[0];
+  EXPECT_FALSE(prefs.saving());
 }
 
 TEST_F(ServicesTest, AnUnwritablePlaceKeepsValuesInMemoryWithOneWarning) {
