@@ -2,6 +2,8 @@
 // web addresses, quitting, random numbers, the log and the trace line format.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -244,6 +247,62 @@ TEST_F(ServicesTest, AnUnwritablePlaceKeepsValuesInMemoryWithOneWarning) {
   EXPECT_EQ(prefs.getInt("ConsentSet"), 1);
   EXPECT_EQ(logOf("warning").size(), 1u);
   EXPECT_EQ(readFile(blocker), "x");
+}
+
+// A child writes preferences as fast as it can and is killed with SIGKILL at a random moment,
+// 200 times over: after every kill the file is the old one or the new one, whole, and at most
+// the one temporary file of the write cut short is left, which the next start clears.
+TEST_F(ServicesTest, WritesKilledAtRandomMomentsLeaveTheOldOrTheNewFileNeverATornOne) {
+  const fs::path file = dir / "prefs.json";
+  constexpr int kPads = 40;
+  {
+    Preferences first{log, trace};
+    first.open(file.string());
+    for (int i = 0; i < kPads; ++i) first.setInt("pad" + std::to_string(i), 1000 + i);
+    first.setInt("Counter", 0);
+  }
+  std::mt19937 rng(20270101u);
+  int last = 0, torn = 0, changed = 0;
+  for (int round = 0; round < 200; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Trace t;
+      Log l{t};
+      Preferences p{l, t};
+      p.open(file.string());
+      for (int v = p.getInt("Counter") + 1;; ++v) p.setInt("Counter", v);
+    }
+    ::usleep(std::uniform_int_distribution<unsigned>(0, 3000)(rng));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(dir)) {
+      ++entries;
+      const std::string n = e.path().filename().string();
+      EXPECT_TRUE(n == "prefs.json" || n == "prefs.json.tmp") << n;
+    }
+    EXPECT_LE(entries, 2) << "no temporary files pile up";
+    const json j = json::parse(readFile(file), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || j.size() != kPads + 1u) {
+      ++torn;
+      continue;
+    }
+    for (int i = 0; i < kPads; ++i) EXPECT_EQ(j["pad" + std::to_string(i)], 1000 + i);
+    const int now = j["Counter"].get<int>();
+    EXPECT_GE(now, last) << "never an older file than one already read";
+    changed += now > last;
+    last = now;
+  }
+  EXPECT_EQ(torn, 0);
+  EXPECT_GT(changed, 0) << "the children must have been killed while writing";
+  prefs.open(file.string());
+  EXPECT_EQ(prefs.getInt("Counter", -1), last);
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp")) << "the next start clears the leftover";
+  EXPECT_TRUE(logOf("warning").empty());
 }
 
 TEST_F(ServicesTest, AnEmptyPathKeepsPreferencesInMemoryOnly) {
