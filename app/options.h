@@ -28,6 +28,7 @@ struct Options {
   std::string screenshot;
   std::string stationShots;  // a PNG of each station as its next button shows, into this folder
   std::string assets;
+  std::optional<unsigned> monkey;  // random input from this seed instead of a script
   bool help = false;
   bool version = false;
 };

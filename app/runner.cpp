@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/monkey.h"
 #include "app/script.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_renderer.h"
@@ -265,6 +266,9 @@ class Session {
       std::fclose(f);
     }
   }
+  std::unique_ptr<Monkey> monkey_;
+  int monkeyFault(const std::string& fault);
+  void monkeyQuit();
   std::unique_ptr<eng::SdlWindow> window_;
   std::unique_ptr<eng::SdlRenderer> offscreen_;
   std::unique_ptr<eng::SdlAudio> audio_;
@@ -645,6 +649,13 @@ int Session::run() {
     return fail(2, script_.error);
   }
   if (int st = checkFiles()) return st;
+  if (opt_.monkey) {
+    if (!opt_.script.empty()) return fail(2, "--monkey and --script exclude each other");
+    monkey_ = std::make_unique<Monkey>(*opt_.monkey, opt_.fps);
+    world_.log.observer = [m = monkey_.get()](eng::LogLevel level, std::string_view text) {
+      if (level == eng::LogLevel::Error) m->noteError(text);
+    };
+  }
   setUpPlatform();
   if (int st = openWindow()) return st;
 
@@ -787,8 +798,9 @@ int Session::openWindow() {
 // Non-zero on a script error or a fatal one.
 int Session::playFrames() {
   const bool scripted = !opt_.script.empty();
-  const double limit =
-      opt_.seconds ? *opt_.seconds : (opt_.headless && !scripted && !opt_.frames ? 10.0 : -1.0);
+  const double limit = opt_.seconds ? *opt_.seconds
+                       : monkey_    ? 60.0
+                                    : (opt_.headless && !scripted && !opt_.frames ? 10.0 : -1.0);
   const float step = 1.0f / static_cast<float>(opt_.fps);
   double lastReal = window_ ? window_->secondsSinceStart() : 0;
   bool scriptDone = !scripted;
@@ -805,7 +817,12 @@ int Session::playFrames() {
       dt = static_cast<float>(std::min(0.1, std::max(0.0, now - lastReal)));
       lastReal = now;
     }
-    if (!scriptDone) {
+    if (monkey_) {
+      const eng::InputState m = monkey_->next(world_);
+      in.pointer = m.pointer;
+      in.escapePressed = m.escapePressed;
+      in.escapeHeld = m.escapeHeld;
+    } else if (!scriptDone) {
       int st = 0;
       eng::InputState s = scriptedInput(&scriptDone, &st);
       if (st) return st;
@@ -822,6 +839,8 @@ int Session::playFrames() {
       return fail(1, *world_.fatalError());
     }
     if (stationShotPending_) saveStationShot();
+    if (std::string fault; monkey_ && !monkey_->check(world_, &fault)) return monkeyFault(fault);
+    if (monkey_ && world_.platform.quitRequested()) monkeyQuit();
     if (world_.platform.quitRequested()) break;
     if (window_) {
       draw_->build(world_, list_);
@@ -830,6 +849,25 @@ int Session::playFrames() {
     }
   }
   return 0;
+}
+
+// A fault the monkey found: the trace and stderr say how to play it again.
+int Session::monkeyFault(const std::string& fault) {
+  char at[64];
+  std::snprintf(at, sizeof at, " (frame %lld, %.3f s)", world_.time.frame, world_.time.realtime);
+  const std::string msg = "monkey seed " + std::to_string(*opt_.monkey) + ": " + fault + at +
+                          "; --start " + opt_.start + " --monkey " + std::to_string(*opt_.monkey) +
+                          " plays it again";
+  world_.trace.line(eng::TraceType::Error).str("text", msg);
+  world_.trace.flush();
+  return fail(3, msg);
+}
+
+// The monkey found the way out of the game: it comes back in at the main menu, as a player
+// who starts it again would, and plays on.
+void Session::monkeyQuit() {
+  world_.platform.cancelQuit();
+  world_.loadScene(game::catalogueScene(0));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ void Log::write(LogLevel level, std::string_view text) {
   static constexpr std::string_view names[] = {"info", "warning", "error"};
   std::string_view name = names[static_cast<int>(level)];
   trace_.line(TraceType::Log).str("level", name).str("text", text);
+  if (observer) observer(level, text);
   if (echo_ && level >= least_) *echo_ << '[' << name << "] " << text << '\n';
 }
 

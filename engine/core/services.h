@@ -25,6 +25,8 @@ class Log {
   void write(LogLevel level, std::string_view text);
   // Where lines of at least `least` are echoed besides the trace (stderr: every line in a
   // window, warnings and errors headless; null for none).
+  // Called with every line written (a soak run fails on the first error line).
+  std::function<void(LogLevel, std::string_view)> observer;
   void setEcho(std::ostream* echo, LogLevel least = LogLevel::Info) {
     echo_ = echo;
     least_ = least;
@@ -98,6 +100,8 @@ class Platform {
 
   void quit();
   bool quitRequested() const { return quit_; }
+  // A soak run that plays on after the game asked to quit (and starts it again).
+  void cancelQuit() { quit_ = false; }
 
   void seed(std::uint32_t s) { rng_.seed(s); }
   // A whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.

@@ -1,0 +1,101 @@
+// The seeded random player: the same seed plays the same game, and it stops with the seed that
+// reproduces it on an error line or on an item let go of out of reach.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/core/world.h"
+#include "game/stations/Station.h"
+#include "tests/game/harness.h"
+
+namespace {
+
+// Writes an error line the fifth time the pointer is pressed.
+class Grumbler final : public eng::Controller {
+ public:
+  const char* className() const override { return "Grumbler"; }
+  void update() override {
+    if (world().input.pointerPressed() && ++presses_ == 5) world().log.error("the pot boiled dry");
+  }
+
+ private:
+  int presses_ = 0;
+};
+
+// A faulty station: the held crate floats far off to the side of the finger, and a release
+// leaves it wherever it is.
+class Flinger final : public game::Station {
+ public:
+  Flinger() : Station(game::StationConfig{}) {}
+  const char* className() const override { return "Flinger"; }
+  eng::GameObject* crate = nullptr;
+  void OnTouchBegin() override {
+    eng::Vec3 at = world().input.pointerWorld();
+    if (auto b = crate->bounds(); b && b->contains({at.x, at.y, b->center().z}))
+      selectedItem = crate;
+  }
+  void OnTouchMoved() override {
+    if (selectedItem) selectedItem->setPosition(world().input.pointerWorld() + eng::Vec3(40, 0, 0));
+  }
+  void OnTouchEnded() override { selectedItem = nullptr; }
+
+ protected:
+  void describeStation(eng::Fields& f) override { f.field("crate", crate); }
+};
+
+struct MonkeyRun {
+  int status;
+  std::string out, err;
+};
+
+MonkeyRun monkey(const std::string& scene, unsigned seed, double seconds) {
+  const std::string dir = gametest::scratchDir("monkey" + std::to_string(seed));
+  runner::Options o;
+  o.headless = true;
+  o.start = scene;
+  o.noServices = true;
+  o.monkey = seed;
+  o.seconds = seconds;
+  o.trace = "-";
+  o.assets = gametest::fixtureAssets();
+  o.prefs = dir + "/prefs.json";
+  std::ostringstream out, err;
+  const int st = runner::run(o, out, err, [](eng::World& w) {
+    w.controllers.add("Grumbler", [] { return std::make_unique<Grumbler>(); });
+    w.controllers.add("Flinger", [] { return std::make_unique<Flinger>(); });
+    w.addScene("grumbling", "monkey_grumble.json");
+    w.addScene("flinging", "monkey_fling.json");
+  });
+  return {st, out.str(), err.str()};
+}
+
+TEST(Monkey, TheSameSeedPlaysTheSameGameAndAnotherSeedAnother) {
+  const MonkeyRun a = monkey("1. MainMenuScene", 11, 30);
+  const MonkeyRun b = monkey("1. MainMenuScene", 11, 30);
+  const MonkeyRun c = monkey("1. MainMenuScene", 12, 30);
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(a.out, c.out);
+}
+
+TEST(Monkey, AnErrorLineStopsTheRunWithTheSeedThatReproducesIt) {
+  const MonkeyRun r = monkey("grumbling", 5, 120);
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("monkey seed 5: error line: the pot boiled dry"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("--monkey 5"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("\"type\":\"error\""), std::string::npos);
+}
+
+TEST(Monkey, AnItemLetGoOfOutOfReachIsReportedAsStranded) {
+  const MonkeyRun r = monkey("flinging", 3, 120);
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("item 'crate' left stranded out of reach in flinging"), std::string::npos)
+      << r.err;
+}
+
+}  // namespace
