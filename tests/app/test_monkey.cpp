@@ -2,6 +2,7 @@
 // reproduces it on an error line or on an item let go of out of reach.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -52,17 +53,19 @@ struct MonkeyRun {
   std::string out, err;
 };
 
-MonkeyRun monkey(const std::string& scene, unsigned seed, double seconds) {
-  const std::string dir = gametest::scratchDir("monkey" + std::to_string(seed));
+MonkeyRun monkey(std::string scene, unsigned seed, double seconds) {
+  std::string sub = "monkey";
+  sub += std::to_string(seed);
+  const std::string dir = gametest::scratchDir(sub);
   runner::Options o;
   o.headless = true;
-  o.start = scene;
+  o.start = std::move(scene);
   o.noServices = true;
   o.monkey = seed;
   o.seconds = seconds;
-  o.trace = "-";
+  o.trace.assign(1, '-');  // standard output
   o.assets = gametest::fixtureAssets();
-  o.prefs = dir + "/prefs.json";
+  o.prefs = (std::filesystem::path(dir) / "prefs.json").string();
   std::ostringstream out, err;
   const int st = runner::run(o, out, err, [](eng::World& w) {
     w.controllers.add("Grumbler", [] { return std::make_unique<Grumbler>(); });
