@@ -21,5 +21,7 @@ int main(int argc, char** argv) {
     std::cout << "tadka " << TADKA_VERSION_STRING << '\n';
     return 0;
   }
+  if (p.options.analyticsQueue)
+    return runner::analyticsQueueCommand(p.options, std::cout, std::cerr);
   return runner::run(p.options, std::cout, std::cerr);
 }

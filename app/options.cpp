@@ -33,6 +33,9 @@ const char* usageText() {
   --assets DIR           where scenes, pictures and sounds are (default: beside the binary)
   --monkey SEED          random input from SEED instead of a script, for --seconds (default
                          60); exit 3 with the seed on an error line or a stranded item
+  --analytics-queue      print the analytics events waiting on this device (beside the
+                         preferences file of --prefs or the default one), then exit
+  --clear                with --analytics-queue: empty the queue instead
   --help, --version
 )";
 }
@@ -139,6 +142,8 @@ const OptionRule kOptionRules[] = {
     {"--help", [](ArgReader&, Options& o) { return o.help = true; }},
     {"-h", [](ArgReader&, Options& o) { return o.help = true; }},
     {"--version", [](ArgReader&, Options& o) { return o.version = true; }},
+    {"--analytics-queue", [](ArgReader&, Options& o) { return o.analyticsQueue = true; }},
+    {"--clear", [](ArgReader&, Options& o) { return o.clearQueue = true; }},
 };
 }  // namespace
 
@@ -155,6 +160,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ArgReader reader(args, i, p.error);
     if (!rule->read(reader, p.options)) return p;
   }
+  if (p.options.clearQueue && !p.options.analyticsQueue)
+    p.error = "--clear goes with --analytics-queue";
   return p;
 }
 

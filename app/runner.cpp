@@ -21,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/render/draw_builder.h"
 #include "game/game.h"
+#include "game/sdk/AnalyticsQueue.h"
 #include "game/sdk/LocalAdSdk.h"
 
 namespace runner {
@@ -455,6 +456,9 @@ bool Session::startScene(std::string* error, int* status) {
     *status = 2;
     return false;
   }
+  // Made before the scene, as the splash makes them frames before any other scene: their
+  // start handlers run ahead of the scene's (a station's first event carries its name).
+  if (services) game::createPersistentServices(world_);
   if (!world_.loadSceneNow(name)) {
     *error = world_.fatalError()
                  ? *world_.fatalError()
@@ -462,7 +466,6 @@ bool Session::startScene(std::string* error, int* status) {
     *status = 1;
     return false;
   }
-  if (services) game::createPersistentServices(world_);
   return true;
 }
 
@@ -875,6 +878,23 @@ void Session::monkeyQuit() {
 int run(const Options& options, std::ostream& out, std::ostream& err, InstallHook extra) {
   Session s(options, out, err, std::move(extra));
   return s.run();
+}
+
+int analyticsQueueCommand(const Options& options, std::ostream& out, std::ostream& err) {
+  const std::string prefs = options.prefs.empty() ? eng::defaultPreferencesPath() : options.prefs;
+  game::AnalyticsQueue queue(game::analyticsQueuePath(prefs),
+                             [&err](const std::string& w) { err << "tadka: " << w << '\n'; });
+  if (options.clearQueue) {
+    const size_t n = queue.size();
+    if (!queue.clear()) {
+      err << "tadka: the analytics queue " << queue.path() << " can't be emptied\n";
+      return 1;
+    }
+    err << "tadka: emptied the analytics queue " << queue.path() << " (" << n << " events)\n";
+    return 0;
+  }
+  for (const std::string& line : queue.lines()) out << line << '\n';
+  return 0;
 }
 
 }  // namespace runner

@@ -18,5 +18,8 @@ namespace runner {
 // `extra` registers more controllers and scenes after the game's own (test fixtures).
 using InstallHook = std::function<void(eng::World&)>;
 int run(const Options& options, std::ostream& out, std::ostream& err, InstallHook extra = {});
+// --analytics-queue: prints the queue beside the preferences file, one event a line, or
+// empties it with --clear. 0 when done, 1 when the queue can't be emptied.
+int analyticsQueueCommand(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace runner

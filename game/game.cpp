@@ -6,6 +6,7 @@
 #include "game/areas.h"
 #include "game/playground/Playground.h"
 #include "game/services/AppLovinAdsNetwork.h"
+#include "game/services/install_analytics.h"
 #include "game/shell/LoadingScene.h"
 
 namespace game {
@@ -56,6 +57,11 @@ void install(eng::World& world) {
   installMenus(world);
   installMarket(world);
   installPots(world);
+  installIdli(world);
+  installPotatoes(world);
+  installVada(world);
+  installParathas(world);
+  installMutton(world);
   // Every catalogue scene is known by name; one whose file isn't there yet fails to load with
   // an error line and the game stays where it is.
   for (const CatalogueEntry& e : kCatalogue) world.addScene(e.name, e.file);
@@ -88,7 +94,7 @@ void createAdService(eng::World& world) {
 void createPersistentServices(eng::World& world) {
   if (!serviceSettings(world).enabled) return;
   createAdService(world);
-  // The remote-switch and analytics services join here as they are built.
+  createAnalyticsServices(world);
 }
 
 namespace {

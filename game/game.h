@@ -24,6 +24,8 @@ struct ServiceSettings {
   // A full-screen ad waits for the player to close it (a window without a script); otherwise
   // it closes by itself after adShowSeconds.
   bool adPlayerCloses = false;
+  // False leaves the run without remote ad switches, as a game whose switches never came up.
+  bool remoteSwitches = true;
 };
 
 // Registers every controller class and every scene the game knows.

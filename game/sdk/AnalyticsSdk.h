@@ -18,6 +18,18 @@ using EventParams = std::vector<std::pair<std::string, std::string>>;
 
 enum class ProgressionStatus { Started, Completed, Failed };
 
+inline const char* progressionStatusName(ProgressionStatus s) {
+  switch (s) {
+    case ProgressionStatus::Started:
+      return "started";
+    case ProgressionStatus::Completed:
+      return "completed";
+    case ProgressionStatus::Failed:
+      return "failed";
+  }
+  return "started";
+}
+
 class AnalyticsSdk {
  public:
   virtual ~AnalyticsSdk() = default;

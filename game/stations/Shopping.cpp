@@ -1,10 +1,10 @@
 #include "game/stations/Shopping.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/world.h"
 #include "game/game.h"
-#include "game/shell/SoundManager.h"
 #include "game/stations/StationTable.h"
 
 namespace game {
@@ -43,7 +43,6 @@ void Shopping::describeStation(eng::Fields& f) {
   f.field("maxX", maxX);
   f.field("minY", minY);
   f.field("maxY", maxY);
-  f.field("Indicator", Indicator);
   f.field("index", index, Access::Private);
   f.field("val", val, Access::Private);
 }
@@ -57,35 +56,16 @@ void Shopping::resetPhase() {
   val = 0;
 }
 
-std::vector<GameObject*>* Shopping::selection() {
-  switch (choice()) {
-    case 0:
-      return &selection1;
-    case 1:
-      return &selection2;
-    case 2:
-      return &selection3;
-    case 3:
-      return &selection4;
-    default:
-      return nullptr;
-  }
+std::vector<GameObject*>* Shopping::ofDish(const std::array<std::vector<GameObject*>*, 4>& lists) {
+  const int c = choice();
+  return c >= 0 && c < 4 ? lists[static_cast<size_t>(c)] : nullptr;
 }
 
-std::vector<GameObject*>* Shopping::list() {
-  switch (choice()) {
-    case 0:
-      return &list1;
-    case 1:
-      return &list2;
-    case 2:
-      return &list3;
-    case 3:
-      return &list4;
-    default:
-      return nullptr;
-  }
+std::vector<GameObject*>* Shopping::selection() {
+  return ofDish({&selection1, &selection2, &selection3, &selection4});
 }
+
+std::vector<GameObject*>* Shopping::list() { return ofDish({&list1, &list2, &list3, &list4}); }
 
 eng::Routine Shopping::open() {
   if (auto* sel = selection()) {
@@ -125,14 +105,11 @@ void Shopping::changeAnim() {
   }
 }
 
-void Shopping::OnTouchBegin() {
-  location = world().input.pointerWorld();
-  location.z = 0;
-  if (stop) return;
+// The scan goes on after a pick; the shelf keeps its items apart so only one can contain the
+// point. What is held is the item's copy from the bag; the shelf item hides meanwhile.
+void Shopping::press() {
   auto* dish = list();
   if (!dish) return;
-  // The scan goes on after a pick; the shelf keeps its items apart so only one can contain
-  // the point.
   for (size_t i = 0; i < arrayOfItems.size(); ++i) {
     GameObject* item = arrayOfItems[i];
     if (!hit(item)) continue;
@@ -140,32 +117,20 @@ void Shopping::OnTouchBegin() {
     if (it == dish->end() || i >= itemBag.size()) continue;
     GameObject* copy = itemBag[i];
     if (!copy) continue;
-    selectedItem = copy;
     show(copy);
     show(item, false);
     index = static_cast<int>(it - dish->begin());
     val = static_cast<int>(i);
-    setLayer(copy, eng::DrawLayer::Drag);
-    previousPosition = copy->position();
-    if (auto* s = SoundManager::shared(world())) s->PlayEffect(s->buttonClick);
-    show(Indicator);
-    stop = true;
+    pick(copy, true, indicator);
   }
 }
 
-void Shopping::OnTouchMoved() {
-  if (!selectedItem) return;
-  location = world().input.pointerWorld();
-  location.z = 0;
-  follow();
+bool Shopping::targets() {
   GameObject* copy = selectedItem;
-  const bool moved = eng::distance(lastPosition, copy->position()) != 0;
-  if (moved && std::find(itemBag.begin(), itemBag.end(), copy) != itemBag.end() &&
-      overlaps(copy, basket)) {
-    purchase(copy);
-    return;
-  }
-  lastPosition = copy->position();
+  if (std::find(itemBag.begin(), itemBag.end(), copy) == itemBag.end() || !overlaps(copy, basket))
+    return false;
+  purchase(copy);
+  return true;
 }
 
 void Shopping::purchase(GameObject* copy) {
@@ -174,9 +139,8 @@ void Shopping::purchase(GameObject* copy) {
   const float x = p.randomRange(minX, maxX);
   const float y = p.randomRange(minY, maxY);
   copy->setPosition({x, y, 0});
-  if (completePS) completePS->play();
-  playEffect(completeSound);
-  show(Indicator, false);
+  completeStep();
+  show(indicator, false);
   setLayer(copy, eng::DrawLayer::Default);
 
   itemBag.erase(std::find(itemBag.begin(), itemBag.end(), copy));
@@ -201,17 +165,11 @@ void Shopping::purchase(GameObject* copy) {
   stop = false;
 }
 
-void Shopping::OnTouchEnded() {
-  if (!selectedItem) return;
-  show(Indicator, false);
-  show(selectedItem, false);
+// A release away from the basket: the copy goes back in the bag and the shelf item shows.
+void Shopping::letGo(GameObject* copy) {
+  show(copy, false);
   if (val >= 0 && static_cast<size_t>(val) < arrayOfItems.size())
     show(arrayOfItems[static_cast<size_t>(val)]);
-  selectedItem->setPosition(previousPosition);
-  setLayer(selectedItem, eng::DrawLayer::Default);
-  stopLoop();
-  selectedItem = nullptr;
-  stop = false;
 }
 
 }  // namespace game

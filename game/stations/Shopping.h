@@ -3,6 +3,7 @@
 // Ingredients the dish doesn't need can't be picked up.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "game/stations/Station.h"
@@ -15,9 +16,6 @@ class Shopping final : public Station {
   const char* className() const override { return "Shopping"; }
   void awake() override;
 
-  void OnTouchBegin() override;
-  void OnTouchMoved() override;
-  void OnTouchEnded() override;
   // Bound to the scroll bar: the hint at each end animates while there is more that way.
   void changeAnim();
 
@@ -33,17 +31,22 @@ class Shopping final : public Station {
   eng::ScrollArea* scrollView = nullptr;
   eng::GameObject* basket = nullptr;
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
-  eng::GameObject* Indicator = nullptr;
+  // The hint shown while an item is held is the skeleton's first hint, `Indicator` here.
 
  protected:
   void describeStation(eng::Fields& f) override;
   void resetPhase() override;
   eng::Routine open() override;
+  void press() override;
+  bool targets() override;
+  void letGo(eng::GameObject* copy) override;
 
  private:
   // The dish's shopping list and shelf list, or null for a dish the market doesn't know.
   std::vector<eng::GameObject*>* selection();
   std::vector<eng::GameObject*>* list();
+  static std::vector<eng::GameObject*>* ofDish(
+      const std::array<std::vector<eng::GameObject*>*, 4>& lists);
   void scrollLock();
   void purchase(eng::GameObject* copy);
 

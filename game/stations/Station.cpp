@@ -1,5 +1,7 @@
 #include "game/stations/Station.h"
 
+#include <charconv>
+
 #include "engine/core/world.h"
 #include "game/game.h"
 #include "game/objects.h"
@@ -20,7 +22,7 @@ void Station::describe(eng::Fields& f) {
   f.field("completePS", completePS);
   f.field("endSound", endSound);
   f.field("endPS", endPS);
-  f.field("indicator", indicator);
+  f.field(config_.hintField, indicator);
   f.field("indicator1", indicator1);
   f.field("indicator2", indicator2);
   f.field("indicator3", indicator3);
@@ -94,6 +96,7 @@ void Station::OnTouchMoved() {
 void Station::OnTouchEnded() {
   if (!selectedItem) return;
   reenableAnimations();
+  letGo(selectedItem);
   hideIndicators();
   if (config_.hasSpoonRest && selectedItem->name == "spoon" && occupied)
     selectedItem->setPosition(config_.spoonRest);
@@ -144,13 +147,14 @@ void Station::pick(eng::GameObject* item, bool lockWhileHeld, eng::GameObject* h
   previousPosition = item->position();
 }
 
-void Station::pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint) {
+void Station::pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint,
+                        eng::GameObject* fullHint) {
   if (!occupied) {
     pick(spoon, true, emptyHint);
     return;
   }
   eng::Vec3 home = previousPosition;
-  pick(spoon, true, indicator2);
+  pick(spoon, true, fullHint ? fullHint : indicator2);
   previousPosition = home;
 }
 
@@ -210,9 +214,30 @@ void Station::setLayer(eng::GameObject* item, eng::DrawLayer layer) {
     eng::GameObject* o = stack.back();
     stack.pop_back();
     for (auto& c : o->components())
-      if (auto* s = dynamic_cast<eng::Sprite*>(c.get())) s->layer = layer;
+      if (auto* s = eng::GameObject::cast<eng::Sprite>(c.get())) s->layer = layer;
     for (eng::GameObject* ch : o->children()) stack.push_back(ch);
   }
+}
+
+void Station::dropped(eng::GameObject* hint) {
+  lastDropped_ = selectedItem;
+  ++drops_;
+  selectedItem = nullptr;
+  show(hint, false);
+}
+
+void Station::logNumber(float v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  world().log.info(std::string(buf, res.ptr));
+}
+
+eng::TweenId Station::scaleTo(const ScaleTo& s, float seconds) {
+  if (!s.object) return {};
+  const eng::Vec3 now = s.object->localScale();
+  const eng::Vec3 to{s.axes & ScaleTo::X ? s.to.x : now.x, s.axes & ScaleTo::Y ? s.to.y : now.y,
+                     s.axes & ScaleTo::Z ? s.to.z : now.z};
+  return tweens().scale(s.object, to, seconds);
 }
 
 void Station::setAnimation(eng::GameObject* item, bool on) { game::setAnimation(item, on); }

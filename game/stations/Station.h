@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/controller.h"
+#include "game/stations/StationSteps.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ struct StationConfig {
   const char* sceneEventName = "";  // analytics name of the scene
   float appearWait = 1.0f;          // game seconds before the station opens
   const char* nextButtonField = "button";
+  const char* hintField = "indicator";  // the first hint's field (the market's `Indicator`)
   bool hasSpoonRest = false;
   eng::Vec3 spoonRest;  // where a released spoon goes while `occupied`
   bool hasStoveSwitch = false;
@@ -29,11 +31,10 @@ class Station : public eng::Controller {
   void start() final;
   void update() final;
 
-  // The three pointer handlers; a station whose press or release differs wholesale (the market,
-  // the cutting board) overrides them, the others only the hooks below.
-  virtual void OnTouchBegin();
-  virtual void OnTouchMoved();
-  virtual void OnTouchEnded();
+  // The three pointer handlers; a station gives what differs through the hooks below.
+  void OnTouchBegin();
+  void OnTouchMoved();
+  void OnTouchEnded();
   void TaskComplete();
 
   const StationConfig& config() const { return config_; }
@@ -80,6 +81,8 @@ class Station : public eng::Controller {
   virtual bool targets() { return false; }
   // Release step 1: the attention animations of what is pickable now.
   virtual void reenableAnimations() {}
+  // Before the held item goes back (the market hides its copy and shows the shelf item).
+  virtual void letGo(eng::GameObject*) {}
   // After the release's own steps (daal and mutton stop mixing, mash stops mashing).
   virtual void afterRelease() {}
   // Stove switch follow-ups.
@@ -96,8 +99,10 @@ class Station : public eng::Controller {
   void pick(eng::GameObject* item, bool lockWhileHeld = true, eng::GameObject* hint = nullptr,
             std::initializer_list<eng::GameObject*> quiet = {});
   // The pick of a station's spoon: empty, with its own hint; full, with the serving hint
-  // (indicator2), and it keeps the place it was last taken from empty as its home.
-  void pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint);
+  // (indicator2 unless another is given), and it keeps the place it was last taken from empty
+  // as its home.
+  void pickSpoon(eng::GameObject* spoon, eng::GameObject* emptyHint,
+                 eng::GameObject* fullHint = nullptr);
   // The stove switch as the press's only candidate while it is in play; true when it was.
   bool pressSwitch();
   // Ends the station: TaskComplete, then the next button after 1 s.
@@ -117,13 +122,45 @@ class Station : public eng::Controller {
   void playLoop(const eng::AudioClip* clip);
   void stopLoop();
   eng::Routine nextScene();
+  // The hold ends at a drop: nothing is held, the hint goes; a slide under way learns of it.
+  void dropped(eng::GameObject* hint);
+  // The debug log line of a number, in its shortest form ("0.4").
+  void logNumber(float v);
+  // A scale tween on the axes the target names.
+  eng::TweenId scaleTo(const ScaleTo& s, float seconds);
 
-  // Automatic steps that stations play alike (defined in StationSteps.cpp). The shaker tips
+  // Automatic steps that stations play alike, with the station's own objects, points and
+  // waits (StationSteps.h says what each does).
+  eng::Routine pour(Pour p);
+  eng::Routine slideIn(std::vector<Slide> slides, Arrival arrival, float afterSeconds = 0);
+  void arrive(const Arrival& a, bool opens);
+  eng::Routine liftLid(LidLift l);
+  eng::Routine runMachine(Machine m);
+  eng::Routine scoop(Scoop s);
+  eng::Routine serve(Serve s);
+  // Per-frame measures and picks.
+  static MeterTick advance(const Meter& m, float& value, bool counted, float* threshold = nullptr,
+                           float* mirror = nullptr);
+  static bool movedSinceReference(int& a, eng::Vec3& cpos, eng::Vec3 at);
+  static void takeTurns(const std::vector<eng::GameObject*>& pictures, int& n, int first,
+                        int second, std::initializer_list<int> keep = {});
+  int firstHit(const std::vector<eng::GameObject*>& items, bool useCollider = false) const;
+  int firstOverlap(const std::vector<eng::GameObject*>& items, const eng::GameObject* with) const;
+  void pickFromList(const std::vector<eng::GameObject*>& items, int i, bool lock,
+                    eng::GameObject* hint);
+  int lift(const Grip& g, const std::vector<eng::GameObject*>& items);
+  bool handOver(const Grip& g, eng::GameObject* carried, const eng::GameObject* target,
+                std::vector<eng::GameObject*>& placed, eng::ParticleEffect* done);
+  void shiver(const std::vector<eng::GameObject*>& items, float dx = 0.05f, float seconds = 0.5f);
+  void stillShiver(const std::vector<eng::GameObject*>& items);
+
+  // The shaker tips
   // over the pot at `high`, shakes twice down to `low` and up again while `contents` grows to
-  // half and then full, tips back, and goes home hidden.
+  // half and then full, tips back, and goes home hidden. The step's completion comes once it
+  // is upright again, or as it starts to tip back.
   eng::Routine shakeTwice(eng::GameObject* shaker, eng::Vec3 high, eng::Vec3 low,
                           eng::GameObject* contents, const eng::AudioClip* sound,
-                          eng::ParticleEffect* particles);
+                          eng::ParticleEffect* particles, bool doneBeforeTipBack = false);
   // The spoon goes above the pot, then down into it.
   eng::Routine dipSpoon(eng::GameObject* spoon, eng::Vec3 above, eng::Vec3 in);
   // The spoon goes above a bowl and turns to empty into it.
@@ -134,6 +171,10 @@ class Station : public eng::Controller {
  private:
   eng::Routine Appear();
   StationConfig config_;
+  // Drops so far and the item of the last one: an arrival doesn't open input under a step
+  // that began while its item was still sliding.
+  unsigned long long drops_ = 0;
+  const eng::GameObject* lastDropped_ = nullptr;
 };
 
 }  // namespace game

@@ -19,6 +19,10 @@ StationConfig withSpoon(StationConfig c, eng::Vec3 rest) {
   c.spoonRest = rest;
   return c;
 }
+StationConfig withHint(StationConfig c, const char* field) {
+  c.hintField = field;
+  return c;
+}
 StationConfig withStove(StationConfig c) {
   c.hasStoveSwitch = true;
   return c;
@@ -26,7 +30,7 @@ StationConfig withStove(StationConfig c) {
 
 const std::array<std::pair<std::string_view, StationConfig>, 15>& table() {
   static const std::array<std::pair<std::string_view, StationConfig>, 15> t = {{
-      {"Shopping", row("Shoping_Scene", 1.0f, "nextButton")},
+      {"Shopping", withHint(row("Shoping_Scene", 1.0f, "nextButton"), "Indicator")},
       {"VegetableCutiing", row("Vegetable_Cutting_Scene", 5.0f, "nextButton")},
       {"riceBoiling", withSpoon(row("Rice_Boiling_Scene", 1.0f), {0.9f, 0.79f, 0})},
       {"daalMaking", withStove(withSpoon(row("Daal_Making_Scene", 1.0f), {0.88f, 1.7f, 0}))},

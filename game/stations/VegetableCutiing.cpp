@@ -6,7 +6,6 @@
 #include "engine/core/world.h"
 #include "game/game.h"
 #include "game/shell/LoadingScene.h"
-#include "game/shell/SoundManager.h"
 #include "game/stations/StationTable.h"
 
 namespace game {
@@ -14,6 +13,7 @@ namespace game {
 using eng::Access;
 using eng::GameObject;
 using eng::Vec3;
+using eng::waitTween;
 
 namespace {
 
@@ -160,72 +160,48 @@ void VegetableCutiing::vegeButtonPressed(int i) {
   });
 }
 
-void VegetableCutiing::OnTouchBegin() {
-  location = world().input.pointerWorld();
-  location.z = 0;
-  if (stop) return;
+// Five independent tests on the same press; a later hit replaces an earlier pick.
+void VegetableCutiing::press() {
   if (!items.empty() && hit(items.front())) pick(items.front(), true, indicator);
   if (chilli && hit(chilli)) pick(chilli, true, indicator);
   if (pickChilli) {
-    for (size_t k = 0; k < chilliArrayR.size(); ++k) {
-      if (!hit(chilliArrayR[k])) continue;
-      pick(chilliArrayR[k], true, indicator1);
-      for (GameObject* p : chilliArrayR) setAnimation(p, false);
-      num = static_cast<int>(k);
-      break;
+    const int k = firstHit(chilliArrayR);
+    if (k >= 0) {
+      pickFromList(chilliArrayR, k, true, indicator1);
+      num = k;
     }
   }
   if (knife && useKnife && hit(knife, true)) pressKnife();
   if (final && hit(final, true)) pick(final, true, indicator1);
 }
 
-void VegetableCutiing::OnTouchMoved() {
-  if (!selectedItem) return;
-  location = world().input.pointerWorld();
-  location.z = 0;
-  follow();
+bool VegetableCutiing::targets() {
   GameObject* held = selectedItem;
-  if (eng::distance(lastPosition, held->position()) == 0) return;
-  bool dropped = false;
   if (contains(items, held)) {
-    if (overlaps(held, board)) {
-      dropOnBoard(held);
-      dropped = true;
-    }
+    if (!overlaps(held, board)) return false;
+    dropOnBoard(held);
   } else if (held->name == "chilli") {
-    if (overlaps(held, board)) {
-      dropChilliOnBoard(held);
-      dropped = true;
-    }
+    if (!overlaps(held, board)) return false;
+    dropChilliOnBoard(held);
   } else if (held == knife) {
-    dropped = snapKnife();
+    return snapKnife();
   } else if (contains(chilliArrayR, held)) {
-    if (overlaps(held, plate)) {
-      dropChilliPiece(held);
-      dropped = true;
-    }
+    if (!overlaps(held, plate)) return false;
+    dropChilliPiece(held);
   } else if (final && held->name == final->name) {
-    if (overlaps(held, plate, true)) {
-      dropPile(held);
-      dropped = true;
-    }
+    if (!overlaps(held, plate, true)) return false;
+    dropPile(held);
+  } else {
+    return false;
   }
-  if (!dropped && selectedItem) lastPosition = selectedItem->position();
+  return true;
 }
 
-void VegetableCutiing::OnTouchEnded() {
-  if (!selectedItem) return;
+void VegetableCutiing::reenableAnimations() {
   if (useKnife) setAnimation(knife, true);
   if (!chilli)
     for (GameObject* p : chilliArrayR) setAnimation(p, true);
   if (final && vege) setAnimation(pileOf(vege->name), true);
-  show(indicator, false);
-  show(indicator1, false);
-  selectedItem->setPosition(previousPosition);
-  setLayer(selectedItem, eng::DrawLayer::Default);
-  stopLoop();
-  selectedItem = nullptr;
-  stop = false;
 }
 
 void VegetableCutiing::dropOnBoard(GameObject* item) {
@@ -388,14 +364,12 @@ void VegetableCutiing::pressKnife() {
   }
   useKnife = false;
   setAnimation(knife, false);
-  const Vec3 p = knife->position();
-  const Vec3 down{p.x, p.y - 1, 0};
   if (vegeObject == "chilli") {
     stop = true;
     playEffect(cuttingSound);
-    tweens().move(knife, down, 0.5f).onComplete([this] { chilliCut(); });
+    startRoutine(chilliCut());
   } else if (vegeObject == "object") {
-    tweens().move(knife, down, 0.5f).onComplete([this] { vegetableCut(); });
+    startRoutine(vegetableCut());
   }
 }
 
@@ -403,82 +377,76 @@ void VegetableCutiing::pressKnife() {
 bool VegetableCutiing::snapKnife() {
   if (vegeObject == "object") {
     if (!overlaps(knifeCol, boundary, true)) return false;
-    selectedItem = nullptr;
-    show(indicator, false);
+    dropped(indicator);
     GameObject* anchor = counter == 0 ? vege : counter == 1 ? L[0] : counter == 2 ? L[1] : L[3];
-    knifeTo(anchor, 1.0f, [this] {
-      cutInHalf = true;
-      stop = false;
-    });
+    startRoutine(snapBeside(anchor, 1.0f));
     setAnimation(knife, true);
     return true;
   }
   if (vegeObject == "chilli") {
     if (chilliArea.empty() || !overlaps(knifeCol, chilliArea.front(), true)) return false;
-    selectedItem = nullptr;
-    show(indicator, false);
-    knifeTo(chilliArea.front(), 0.5f, [this] {
-      cutInHalf = true;
-      stop = false;
-    });
+    dropped(indicator);
+    startRoutine(snapBeside(chilliArea.front(), 0.5f));
     return true;
   }
   return false;
 }
 
-void VegetableCutiing::knifeTo(GameObject* anchor, float seconds, std::function<void()> then) {
+eng::Routine VegetableCutiing::snapBeside(GameObject* anchor, float seconds) {
+  co_await knifeTo(anchor, seconds);
+  cutInHalf = true;
+  stop = false;
+}
+
+eng::Routine VegetableCutiing::knifeTo(GameObject* anchor, float seconds) {
   const Vec3 a = anchor ? anchor->position() : knife->position();
-  tweens().move(knife, {a.x - kBeside, a.y, 0}, seconds).onComplete(std::move(then));
+  co_await waitTween(tweens().move(knife, {a.x - kBeside, a.y, 0}, seconds));
 }
 
-// Within a pass the knife moves on by itself and waits beside the next piece.
-void VegetableCutiing::knifeNext(GameObject* anchor) {
-  knifeTo(anchor, 0.5f, [this] {
-    setAnimation(knife, true);
-    useKnife = true;
-    stop = false;
-  });
+eng::Routine VegetableCutiing::knifeDown() {
+  const Vec3 p = knife->position();
+  co_await waitTween(tweens().move(knife, {p.x, p.y - 1, 0}, 0.5f));
 }
 
-void VegetableCutiing::knifeRest(std::function<void()> then) {
-  tweens().move(knife, previousPosition, 0.5f).onComplete(std::move(then));
+eng::Routine VegetableCutiing::knifeRest(float seconds) {
+  co_await waitTween(tweens().move(knife, previousPosition, seconds));
 }
 
-void VegetableCutiing::chilliCut() {
-  if (chilliArray.empty()) return;
+// The knife comes down; the next piece slides off along the chilli; the knife stands beside
+// the next cut, or goes to rest after the last and the pieces can be carried.
+eng::Routine VegetableCutiing::chilliCut() {
+  co_await knifeDown();
+  if (chilliArray.empty()) co_return;
   GameObject* piece = chilliArray.front();
   const Vec3 lp = piece->localPosition();
-  tweens().moveLocal(piece, {lp.x + dist, lp.y, 0}, 0.5f).onComplete([this] {
-    dist -= 0.15f;
-    if (!chilliArea.empty()) chilliArea.erase(chilliArea.begin());
-    if (!chilliArray.empty()) {
-      chilliArrayR.push_back(chilliArray.front());
-      chilliArray.erase(chilliArray.begin());
-    }
-    if (!chilliArea.empty()) {
-      knifeTo(chilliArea.front(), 0.5f, [this] {
-        useKnife = true;
-        setAnimation(knife, true);
-        stop = false;
-      });
-      return;
-    }
-    tweens().move(knife, previousPosition, 1.0f).onComplete([this] {
-      chilli = nullptr;
-      pickChilli = true;
-      useKnife = false;
-      cutInHalf = false;
-      setAnimation(knife, false);
-      for (GameObject* p : chilliArrayR) setAnimation(p, true);
-      stop = false;
-    });
-  });
+  co_await waitTween(tweens().moveLocal(piece, {lp.x + dist, lp.y, 0}, 0.5f));
+  dist -= 0.15f;
+  if (!chilliArea.empty()) chilliArea.erase(chilliArea.begin());
+  if (!chilliArray.empty()) {
+    chilliArrayR.push_back(chilliArray.front());
+    chilliArray.erase(chilliArray.begin());
+  }
+  if (!chilliArea.empty()) {
+    co_await knifeTo(chilliArea.front(), 0.5f);
+    useKnife = true;
+    setAnimation(knife, true);
+    stop = false;
+    co_return;
+  }
+  co_await knifeRest(1.0f);
+  chilli = nullptr;
+  pickChilli = true;
+  useKnife = false;
+  cutInHalf = false;
+  setAnimation(knife, false);
+  for (GameObject* p : chilliArrayR) setAnimation(p, true);
+  stop = false;
 }
 
-// One cut: the piece gives way to its two halves, and the knife moves on or goes to rest.
-// Pass p cuts the pieces of the previous pass from left to right: piece k of pass p is
-// (left or right)(2^(p-1) - 1 + k/2) and its halves are left and right (2^p - 1 + k).
-void VegetableCutiing::vegetableCut() {
+// One cut: the knife comes down, the piece gives way to its two halves, and the knife moves on
+// beside the next piece of the pass or goes to rest at the pass's end.
+eng::Routine VegetableCutiing::vegetableCut() {
+  co_await knifeDown();
   playEffect(cuttingSound);
   if (counter == 0) {
     world().log.info(part[1] ? "True" : "False");
@@ -486,17 +454,36 @@ void VegetableCutiing::vegetableCut() {
     show(L[0]);
     show(R[0]);
     counter = 1;
-    knifeRest([this] {
-      cutInHalf = false;
-      setAnimation(knife, true);
-      useKnife = true;
-      stop = false;
-    });
-    return;
+    co_await knifeRest(0.5f);
+    cutInHalf = false;
+    setAnimation(knife, true);
+    useKnife = true;
+    stop = false;
+    co_return;
   }
   stop = true;
   const int pass = counter;
-  if (pass < 1 || pass > 3) return;
+  if (pass < 1 || pass > 3) co_return;
+  if (GameObject* next = cutInPass(pass)) {
+    co_await knifeTo(next, 0.5f);
+    setAnimation(knife, true);
+    useKnife = true;
+    stop = false;
+    co_return;
+  }
+  co_await knifeRest(0.5f);
+  if (pass == 1)
+    quarterSwap();
+  else if (pass == 2)
+    passTwoEnd();
+  else
+    passThreeEnd();
+}
+
+// Pass p cuts the pieces of the previous pass from left to right: piece k of pass p is
+// (left or right)(2^(p-1) - 1 + k/2) and its halves are left and right (2^p - 1 + k). Returns
+// the piece the knife moves on to, or none at the pass's end.
+GameObject* VegetableCutiing::cutInPass(int pass) {
   const int pieces = 1 << pass;  // cuts in this pass
   // Where in the pass the knife stands, read from the flags as the rows are tried.
   int k = 0;
@@ -512,27 +499,15 @@ void VegetableCutiing::vegetableCut() {
         break;
       }
   }
-  auto piece = [](std::array<GameObject*, 15>& Ls, std::array<GameObject*, 15>& Rs, int p,
-                  int j) -> GameObject* {
-    const size_t at = static_cast<size_t>((1 << (p - 1)) - 1 + j / 2);
-    return j % 2 == 0 ? Ls[at] : Rs[at];
+  auto piece = [this, pass](int j) -> GameObject* {
+    const size_t at = static_cast<size_t>((1 << (pass - 1)) - 1 + j / 2);
+    return j % 2 == 0 ? L[at] : R[at];
   };
-  GameObject* cut = piece(L, R, pass, k);
   const size_t halves = static_cast<size_t>((1 << pass) - 1 + k);
-  show(cut, false);
+  show(piece(k), false);
   show(L[halves]);
   show(R[halves]);
-  if (pass == 1) {
-    const bool cheese = vege && vege->name == "cheese";
-    const float y = -1.08f;
-    if (k == 0) {
-      if (L[1]) L[1]->setPosition({cheese ? -1.72f : -1.3f, y, 0});
-      if (R[1]) R[1]->setPosition({cheese ? -0.73f : -0.78f, y, 0});
-    } else {
-      if (L[2]) L[2]->setPosition({cheese ? 0.3f : 0.1f, y, 0});
-      if (R[2]) R[2]->setPosition({cheese ? 1.26f : 0.6f, y, 0});
-    }
-  }
+  if (pass == 1) layHalves(k);
   const bool lastOfPass = k == pieces - 1;
   if (k == 0) {
     part[1] = true;
@@ -541,21 +516,22 @@ void VegetableCutiing::vegetableCut() {
     part[static_cast<size_t>(k + 1)] = false;
     if (k + 2 < pieces && k + 2 <= 7) part[static_cast<size_t>(k + 2)] = true;
   }
-  if (!lastOfPass) {
-    knifeNext(piece(L, R, pass, k + 1));
-    return;
-  }
-  if (pass == 1) {
-    part[1] = false;
-    counter = 2;
-    knifeRest([this] { quarterSwap(); });
-  } else if (pass == 2) {
-    part[1] = false;
-    counter = 3;
-    knifeRest([this] { passTwoEnd(); });
+  if (!lastOfPass) return piece(k + 1);
+  if (pass < 3) part[1] = false;
+  counter = pass + 1;
+  return nullptr;
+}
+
+// The first pass's halves lie apart, the cheese's wider.
+void VegetableCutiing::layHalves(int k) {
+  const bool cheese = vege && vege->name == "cheese";
+  const float y = -1.08f;
+  if (k == 0) {
+    if (L[1]) L[1]->setPosition({cheese ? -1.72f : -1.3f, y, 0});
+    if (R[1]) R[1]->setPosition({cheese ? -0.73f : -0.78f, y, 0});
   } else {
-    counter = 4;
-    knifeRest([this] { passThreeEnd(); });
+    if (L[2]) L[2]->setPosition({cheese ? 0.3f : 0.1f, y, 0});
+    if (R[2]) R[2]->setPosition({cheese ? 1.26f : 0.6f, y, 0});
   }
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,6 @@ class VegetableCutiing final : public Station {
   const char* className() const override { return "VegetableCutiing"; }
   void awake() override;
 
-  void OnTouchBegin() override;
-  void OnTouchMoved() override;
-  void OnTouchEnded() override;
   // Bound to vegetable button i: brings vegetable i to the counter.
   void vegeButtonPressed(int i);
   // Bound to the next button: after 1 s, on to the dish's next station.
@@ -55,6 +51,9 @@ class VegetableCutiing final : public Station {
   void describeStation(eng::Fields& f) override;
   void resetPhase() override;
   eng::Routine open() override;
+  void press() override;
+  bool targets() override;
+  void reenableAnimations() override;
 
  private:
   void setButtons(bool on);
@@ -68,11 +67,14 @@ class VegetableCutiing final : public Station {
 
   // The knife and its cuts.
   void pressKnife();
-  void chilliCut();
-  void vegetableCut();
-  void knifeTo(eng::GameObject* anchor, float seconds, std::function<void()> then);
-  void knifeNext(eng::GameObject* anchor);
-  void knifeRest(std::function<void()> then);
+  eng::Routine snapBeside(eng::GameObject* anchor, float seconds);
+  eng::Routine knifeTo(eng::GameObject* anchor, float seconds);
+  eng::Routine knifeDown();
+  eng::Routine knifeRest(float seconds);
+  eng::Routine chilliCut();
+  eng::Routine vegetableCut();
+  eng::GameObject* cutInPass(int pass);
+  void layHalves(int k);
   void quarterSwap();
   void passTwoEnd();
   void passThreeEnd();

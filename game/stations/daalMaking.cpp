@@ -1,8 +1,5 @@
 #include "game/stations/daalMaking.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "engine/core/world.h"
 #include "game/stations/StationTable.h"
 
@@ -21,20 +18,13 @@ const Vec3 kInPot{0.88f, 1.15f, 0};
 const Vec3 kAboveBowl{4.14f, 0.2f, 0};
 const Vec3 kShakeHigh{-0.43f, 1.68f, 0};
 const Vec3 kShakeLow{-0.36f, 1.56f, 0};
-constexpr float kStirLeft = 0.24f, kStirRight = 1.32f, kStirBottom = 1.16f, kStirTop = 1.4f;
+const Vec3 kPourPoint{-0.84f, 1.85f, 0};
+// While stirring the spoon stays in the pot; the meter fills by a hundredth a counted frame.
+constexpr ClampBox kStirBox{0.24f, 1.32f, 1.16f, 1.4f};
+constexpr Meter kStirring{.step = 0.01f, .full = 1, .thresholdRise = 0.2f};
 
 void scaleNow(eng::GameObject* o, Vec3 s) {
   if (o) o->setLocalScale(s);
-}
-// A tween of the y scale alone.
-eng::TweenId scaleY(eng::Tweens& t, eng::GameObject* o, float y, float seconds) {
-  Vec3 s = o->localScale();
-  return t.scale(o, Vec3{s.x, y, s.z}, seconds);
-}
-std::string shortest(float v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
 }
 }  // namespace
 
@@ -141,8 +131,8 @@ void daalMaking::press() {
 }
 
 void daalMaking::switchedOn() {
-  eng::GameObject* j = jug;
-  tweens().move(j, kSlideIn, 1.0f).onComplete([j] { setAnimation(j, true); });
+  // The jug can be taken at once, also while it slides in.
+  startRoutine(slideIn({{jug, kSlideIn}}, {.wake = {jug}, .opens = false}));
 }
 
 void daalMaking::switchedOff() {
@@ -150,172 +140,122 @@ void daalMaking::switchedOff() {
   useSpoon = true;
 }
 
+// Each press lifts the lid again from where it is; the lift's end applies only once.
 void daalMaking::liftLid() {
-  // Each press lifts the lid again from where it is; the lift's end applies only once.
-  eng::GameObject* l = rpJarLid;
-  setAnimation(l, false);
-  playEffect(lidsSound);
-  tweens().move(l, {-3, -0.2f, 0}, 1.0f).onComplete([this, l] {
-    tweens().move(l, {-2.5f, -0.2f, 0}, 1.0f).onComplete([this, l] {
-      tweens().move(l, {-2.5f, -1.5f, 0}, 1.0f).onComplete([this] {
-        if (lidOff) return;
-        lidOff = true;
-        vegePut = false;
-        setAnimation(rpJar, true);
-      });
-    });
-  });
+  startRoutine(Station::liftLid(
+      {.lid = rpJarLid,
+       .sound = lidsSound,
+       .path = {{-3, -0.2f, 0}, {-2.5f, -0.2f, 0}, {-2.5f, -1.5f, 0}},
+       .end = {.set = {&lidOff}, .clear = {&vegePut}, .wake = {rpJar}, .opens = false}}));
 }
 
 void daalMaking::follow() {
-  // Whether the spoon moved since the reference point was taken: with steady dragging this
-  // holds every second frame.
-  Vec3 p = selectedItem->position();
-  if (a == 0) {
-    cpos = p;
-    a = 1;
-  }
-  if ((cpos - p).sqrMagnitude() >= 1e-10f) a = 0;
-  if (mixing)
-    selectedItem->setPosition({std::clamp(location.x, kStirLeft, kStirRight),
-                               std::clamp(location.y, kStirBottom, kStirTop), location.z});
-  else
-    selectedItem->setPosition(location);
+  movedSinceReference(a, cpos, selectedItem->position());
+  selectedItem->setPosition(mixing ? kStirBox.clamp(location) : location);
 }
 
 bool daalMaking::targets() {
   eng::GameObject* item = selectedItem;
   const std::string& name = item->name;
-  if (name == "jug back" || name == "bowl" || name == "bowl (1)" || name == "red chili") {
-    if (!overlaps(item, pot)) return false;
-    selectedItem = nullptr;
-    show(indicator1, false);
-    if (name == "jug back")
-      startRoutine(pour(item, {-0.98f, 2, 0}, -100));
-    else
-      startRoutine(pour(item, {-0.84f, 1.85f, 0}, name == "red chili" ? -100.0f : -60.0f));
-    return true;
-  }
-  if (name == "salt") {
-    if (!overlaps(item, pot)) return false;
-    selectedItem = nullptr;
-    show(indicator1, false);
-    startRoutine(shakeSalt());
-    return true;
-  }
   if (name == "spoon") {
     // The spoon's tests leave lastPosition where it was.
     if (!occupied) {
       if (overlaps(spoonCollider, pot, true)) {
         show(indicator1, false);
         if (mix)
-          startRoutine(scoop());
+          startRoutine(scoop({.spoon = spoon,
+                              .above = kAbovePot,
+                              .in = kInPot,
+                              .level = &val,
+                              .take = 0.25f,
+                              .pot = finalMix,
+                              .potAxes = ScaleTo::Y,
+                              .load = {spoonDaal, {1, 1, 1}}}));
         else
           stir();
       }
     } else if (overlaps(spoonCollider, lentilBowl2, true)) {
-      startRoutine(serve());
+      startRoutine(serve({.spoon = spoon,
+                          .hint = indicator2,
+                          .above = kAboveBowl,
+                          .particles = daalPS,
+                          .level = &val1,
+                          .bowl = cookedDaal,
+                          .bowlAxes = ScaleTo::Y,
+                          .unload = {spoonDaal, {0, 0, 0}},
+                          .counter = &counter,
+                          .useSpoon = &useSpoon,
+                          .spoonField = &spoon,
+                          .putAway = {pot, stove},
+                          .toMiddle = {lentilBowl2, {0, -1, 0}}}));
     }
     return true;
   }
-  return false;
+  if (!overlaps(item, pot)) return false;
+  // The four pours: each item tilts over the pot, its contents grow there, and the next item
+  // slides in; `stop` stays set from the drop until it has arrived.
+  if (name == "jug back")
+    startRoutine(
+        pour(waterJug({&jug, jugWater, jugWater1, waterPS, waterPouringSound, water}, indicator1,
+                      {-0.98f, 2, 0})
+                 .then({{lentilBowl, kSlideIn}}, {.set = {&waterPoured}, .wake = {lentilBowl}})));
+  else if (name == "bowl")
+    startRoutine(
+        pour(grainBowl({&lentilBowl, uncookedlentil, lentilPS, lentils, lentilSound}, indicator1,
+                       kPourPoint)
+                 .then({{vegeBowl, kSlideIn}},
+                       {.set = {&lentilsPoured}, .clear = {&waterPoured}, .wake = {vegeBowl}})));
+  else if (name == "bowl (1)")
+    startRoutine(pour(vegetablePour()));
+  else if (name == "red chili")
+    startRoutine(pour(pepperPour()));
+  else if (name == "salt")
+    startRoutine(shakeSalt());
+  else
+    return false;
+  return true;
 }
 
-eng::Routine daalMaking::pour(eng::GameObject* item, Vec3 pourPoint, float angle) {
-  co_await waitTween(tweens().move(item, pourPoint, 0.5f));
-  co_await waitTween(tweens().rotateBy(item, angle, 0.5f));
-  eng::ParticleEffect* ps = nullptr;
-  if (item == jug) {
-    tint(jugWater, {255, 255, 255, 0});
-    tint(jugWater1, {255, 255, 255, 255});
-    play(ps = waterPS);
-    if (auto* s = spriteOf(jugWater1)) tweens().fade(s, 0, 2.0f);
-    co_await delay();
-  } else if (item == lentilBowl) {
-    play(ps = lentilPS);
-    playEffect(lentilSound);
-    if (auto* s = spriteOf(uncookedlentil)) tweens().fade(s, 0, 2.0f);
-    co_await delay1();
-  } else if (item == vegeBowl) {
-    play(ps = vegePS);
-    playEffect(vegeSound);
-    for (eng::GameObject* v : {uncookedOnion, uncookedTomato, uncookedChilli})
-      if (v) tweens().scale(v, 0, 2.0f);
-    co_await delay2();
-  } else {
-    tint(rpJar, {255, 255, 255, 0});
-    tint(rpJarTilt, {255, 255, 255, 255});
-    play(ps = rpPS);
-    playEffect(rpSound);
-    co_await delay3();
-  }
-  halt(ps);
-  completeStep();
-  co_await waitTween(tweens().rotateBy(item, -angle, 0.5f));
-  if (item == rpJar) {
-    tint(rpJar, {255, 255, 255, 255});
-    tint(rpJarTilt, {255, 255, 255, 0});
-  }
-  co_await waitTween(tweens().move(item, previousPosition, 0.8f));
-  show(item, false);
-  if (item == jug) {
-    jug = nullptr;
-    co_await waitTween(tweens().move(lentilBowl, kSlideIn, 1.0f));
-    waterPoured = true;
-    setAnimation(lentilBowl, true);
-  } else if (item == lentilBowl) {
-    lentilBowl = nullptr;
-    co_await waitTween(tweens().move(vegeBowl, kSlideIn, 1.0f));
-    waterPoured = false;
-    lentilsPoured = true;
-    setAnimation(vegeBowl, true);
-  } else if (item == vegeBowl) {
-    vegeBowl = nullptr;
-    tweens().move(rpJarLid, {-3, -0.5f, 0}, 1.0f);
-    co_await waitTween(tweens().move(rpJar, kSlideIn, 1.0f));
-    lentilsPoured = false;
-    vegePut = true;
-    setAnimation(rpJarLid, true);  // the lid comes off first
-  } else {
-    rpJar = nullptr;
-    show(rpJarLid, false);
-    lidOff = false;
-    co_await waitTween(tweens().move(saltShaker, kSlideIn, 1.0f));
-    useShaker = true;
-    setAnimation(saltShaker, true);
-  }
-  stop = false;
+// The jar and its lid come together; the lid has to come off first.
+Pour daalMaking::vegetablePour() {
+  return {.item = vegeBowl,
+          .hint = indicator1,
+          .point = kPourPoint,
+          .angle = -60,
+          .particles = vegePS,
+          .tiltSound = vegeSound,
+          .shrinks = {uncookedOnion, uncookedTomato, uncookedChilli},
+          .grows = {onion, tomato, chilli},
+          .field = &vegeBowl,
+          .next = {{rpJarLid, {-3, -0.5f, 0}}, {rpJar, kSlideIn}},
+          .arrival = {.set = {&vegePut}, .clear = {&lentilsPoured}, .wake = {rpJarLid}}};
 }
 
-eng::Routine daalMaking::delay() {
-  co_await waitSeconds(1.0f);
-  playEffect(waterPouringSound);
-  co_await waitTween(tweens().scale(water, 1, 1.0f));
-}
-
-eng::Routine daalMaking::delay1() {
-  co_await waitSeconds(1.0f);
-  co_await waitTween(tweens().scale(lentils, 1, 1.0f));
-}
-
-eng::Routine daalMaking::delay2() {
-  co_await waitSeconds(1.0f);
-  tweens().scale(onion, 1, 1.0f);
-  tweens().scale(tomato, 1, 1.0f);
-  co_await waitTween(tweens().scale(chilli, 1, 1.0f));
-}
-
-eng::Routine daalMaking::delay3() {
-  co_await waitSeconds(1.0f);
-  co_await waitTween(tweens().scale(redPepper, 1, 1.0f));
+Pour daalMaking::pepperPour() {
+  return {.item = rpJar,
+          .hint = indicator1,
+          .point = kPourPoint,
+          .angle = -100,
+          .tilted = {{rpJar, kClear}, {rpJarTilt, kOpaque}},
+          .particles = rpPS,
+          .tiltSound = rpSound,
+          .grows = {redPepper},
+          .upright = {{rpJar, kOpaque}, {rpJarTilt, kClear}},
+          .field = &rpJar,
+          .clearWhenHome = {&lidOff},
+          .hideWhenHome = {rpJarLid},
+          .next = {{saltShaker, kSlideIn}},
+          .arrival = {.set = {&useShaker}, .wake = {saltShaker}}};
 }
 
 // The salt goes in; then the spoon comes and the daal cooks.
 eng::Routine daalMaking::shakeSalt() {
+  dropped(indicator1);
   co_await shakeTwice(saltShaker, kShakeHigh, kShakeLow, salt, ShakerSound, saltPS);
   saltShaker = nullptr;
   useShaker = false;
-  co_await waitTween(tweens().move(spoon, kSlideIn, 1.0f));
+  eng::Routine spoonIn = slideIn({{spoon, kSlideIn}}, {.opens = false});
+  co_await spoonIn;
   startRoutine(cook());
 }
 
@@ -330,28 +270,24 @@ eng::Routine daalMaking::cook() {
   stop = false;
 }
 
+// A frame of stirring: a spoon moved in the pot counts a step of the meter; the two stirring
+// pictures take turns at each threshold, the first turn showing item 0.
 void daalMaking::stir() {
   setLayer(spoon, DrawLayer::Default);
   mixing = true;
-  if (a == 0) {
+  const MeterTick t = advance(kStirring, amount, a == 0, &checkVal);
+  if (t.counted) {
     show(indicator3, false);
-    amount += 0.01f;
     if (imageCounter) imageCounter->setFillAmount(amount);
   }
-  if (amount >= checkVal) {
-    // The two stirring pictures take turns at each threshold.
-    auto item = [this](int i) {
-      return i < static_cast<int>(daalAnim.size()) ? daalAnim[static_cast<size_t>(i)] : nullptr;
-    };
-    show(item(n), false);
-    n = n == 1 ? 0 : 1;
-    show(item(n));
-    checkVal += 0.2f;
-    world().log.info(shortest(checkVal));
+  if (t.threshold) {
+    takeTurns(daalAnim, n, 1, 0);
+    logNumber(checkVal);
   }
-  if (amount >= 1) startRoutine(finishStirring());
+  if (t.full) startRoutine(finishStirring());
 }
 
+// The switch comes back into play, to turn the stove off.
 eng::Routine daalMaking::finishStirring() {
   for (eng::GameObject* o : daalAnim) show(o, false);
   show(potDaal, false);
@@ -361,52 +297,12 @@ eng::Routine daalMaking::finishStirring() {
   selectedItem = nullptr;
   eng::GameObject* sp = spoon;
   setLayer(sp, DrawLayer::Drag);
-  tweens().move(sp, previousPosition, 1.0f);
-  co_await waitTween(tweens().move(lentilBowl2, {3.3f, -1, 0}, 1.0f));
+  eng::Routine bowlIn =
+      slideIn({{sp, previousPosition}, {lentilBowl2, {3.3f, -1, 0}}},
+              {.set = {&mix}, .clear = {&mixing, &useSwitch, &useSpoon}, .show = {indicator}});
+  co_await bowlIn;
   setLayer(sp, DrawLayer::Default);
   setAnimation(sp, false);
-  mix = true;
-  mixing = false;
-  useSwitch = false;  // the switch is back in play, to turn the stove off
-  show(indicator);
-  useSpoon = false;
-  stop = false;
-}
-
-eng::Routine daalMaking::scoop() {
-  eng::GameObject* sp = spoon;
-  selectedItem = nullptr;
-  co_await dipSpoon(sp, kAbovePot, kInPot);
-  val -= 0.25f;
-  scaleY(tweens(), finalMix, val, 1.0f);
-  tweens().scale(spoonDaal, 1, 1.0f);
-  co_await waitTween(tweens().rotateBy(sp, -30, 1.0f));
-  co_await carrySpoon(sp, kAbovePot);
-  occupied = true;
-  stop = false;
-}
-
-eng::Routine daalMaking::serve() {
-  eng::GameObject* sp = spoon;
-  selectedItem = nullptr;
-  show(indicator2, false);
-  co_await tipSpoon(sp, kAboveBowl, daalPS);
-  val1 += 0.5f;
-  tweens().scale(spoonDaal, 0, 1.0f);
-  co_await waitTween(scaleY(tweens(), cookedDaal, val1, 1.0f));
-  co_await carrySpoon(sp, previousPosition);
-  occupied = false;
-  ++counter;
-  stop = false;
-  if (counter < 2) co_return;
-  counter = 0;
-  show(sp, false);
-  useSpoon = false;
-  spoon = nullptr;
-  show(pot, false);
-  show(stove, false);
-  co_await waitTween(tweens().move(lentilBowl2, {0, -1, 0}, 1.0f));
-  finish();
 }
 
 void daalMaking::reenableAnimations() {

@@ -72,17 +72,10 @@ class daalMaking final : public Station {
  private:
   void liftLid();
   void stir();
-  // The four pours share one shape: to the pour point, tilt, the routine grows the contents,
-  // tilt back, home, and the next item slides in.
-  eng::Routine pour(eng::GameObject* item, eng::Vec3 pourPoint, float angle);
+  Pour vegetablePour();
+  Pour pepperPour();
   eng::Routine shakeSalt();
   eng::Routine finishStirring();
-  eng::Routine scoop();
-  eng::Routine serve();
-  eng::Routine delay();
-  eng::Routine delay1();
-  eng::Routine delay2();
-  eng::Routine delay3();
   eng::Routine cook();
 
   bool useSpoon = false;

@@ -86,9 +86,8 @@ void riceBoiling::resetPhase() {
 
 eng::Routine riceBoiling::open() {
   // The jug slides in; it can be taken only once it has arrived.
-  co_await waitTween(tweens().move(jug, kSlideIn, 1.0f));
-  setAnimation(jug, true);
-  stop = false;
+  eng::Routine jugIn = slideIn({{jug, kSlideIn}}, {.wake = {jug}});
+  co_await jugIn;
 }
 
 void riceBoiling::press() {
@@ -121,32 +120,23 @@ void riceBoiling::putLidOn() {
 }
 
 void riceBoiling::startCooking() {
-  playEffect(switchSound);
-  switchButton = nullptr;
-  show(onlight);
-  show(offlight, false);
   show(indicator1, false);
   if (indicator1) indicator1->setPosition({0.8f, -0.5f, 0});
-  playLoop(machineSound);
   startRoutine(cook());
 }
 
+// The cooker runs; then the rice is done and the spoon and the serving bowl come.
 eng::Routine riceBoiling::cook() {
-  co_await waitSeconds(5.0f);
-  stopLoop();
+  co_await runMachine({.loop = machineSound, .seconds = 5});
   show(rice, false);
   show(water, false);
   show(salt, false);
   show(potRice);
-  show(onlight, false);
-  show(offlight);
   halt(steamPS);
   completeStep();
-  tweens().move(spoon, kSlideIn, 1.0f);
-  co_await waitTween(tweens().move(riceBowl2, {3, -1, 0}, 1.0f));
-  show(indicator1);
-  riceCooked = true;
-  stop = false;
+  eng::Routine servingIn = slideIn({{spoon, kSlideIn}, {riceBowl2, {3, -1, 0}}},
+                                   {.set = {&riceCooked}, .show = {indicator1}});
+  co_await servingIn;
 }
 
 void riceBoiling::openPot() {
@@ -163,137 +153,62 @@ void riceBoiling::openPot() {
 
 bool riceBoiling::targets() {
   eng::GameObject* item = selectedItem;
-  if (item->name == "jug back") {
-    if (!overlaps(item, pot)) return false;
-    startRoutine(pourWater());
-  } else if (item->name == "bowl") {
-    if (!overlaps(item, pot)) return false;
-    startRoutine(pourRice());
-  } else if (item->name == "salt") {
-    if (!overlaps(item, pot)) return false;
-    startRoutine(shakeSalt());
-  } else if (item->name == "spoon") {
+  if (item->name == "spoon") {
     // The spoon's tests leave lastPosition where it was.
     if (!occupied && overlaps(spoonCollider, pot, true))
-      startRoutine(scoop());
+      startRoutine(scoop({.spoon = spoon,
+                          .hint = indicator,
+                          .above = kAbovePot,
+                          .in = kInPot,
+                          .level = &val,
+                          .take = 0.5f,
+                          .pot = potRice,
+                          .load = {spoonRice, {0.5f, 0.7f, 0}, ScaleTo::XY}}));
     else if (occupied && overlaps(spoonCollider, riceBowl2, true))
-      startRoutine(serve());
+      startRoutine(serve({.spoon = spoon,
+                          .hint = indicator2,
+                          .above = kAboveBowl,
+                          .particles = rice1PS,
+                          .sound = rice1Sound,
+                          .level = &val1,
+                          .bowl = cookedRice,
+                          .unload = {spoonRice, {0, 0, 0}, ScaleTo::XY},
+                          .counter = &counter,
+                          .useSpoon = &useSpoon,
+                          .spoonField = &spoon,
+                          .putAway = {pot},
+                          .toMiddle = {riceBowl2, {0, -1, 0}}}));
     return true;
-  } else {
-    return false;
   }
+  if (!overlaps(item, pot)) return false;
+  // Water, then the raw rice, from the same point over the pot; `stop` stays set until the
+  // next item has slid in.
+  if (item->name == "jug back")
+    startRoutine(
+        pour(waterJug({&jug, jugWater, jugWater1, waterPS, waterPouringSound, water}, indicator,
+                      kPourPoint)
+                 .then({{riceBowl, kSlideIn}}, {.set = {&waterPoured}, .wake = {riceBowl}})));
+  else if (item->name == "bowl")
+    startRoutine(pour(grainBowl({&riceBowl, uncookedRice, ricePS, rice, nullptr, riceSound},
+                                indicator, kPourPoint)
+                          .then({{saltShaker, kSlideIn}}, {.set = {&useSalt}, .wake = {saltShaker}},
+                                {&waterPoured})));
+  else if (item->name == "salt")
+    startRoutine(shakeSalt());
+  else
+    return false;
   return true;
-}
-
-// Each drop clears the hold and the first hint; `stop` stays set until the step is over.
-eng::Routine riceBoiling::pourWater() {
-  eng::GameObject* j = jug;
-  selectedItem = nullptr;
-  show(indicator, false);
-  co_await waitTween(tweens().move(j, kPourPoint, 0.5f));
-  co_await waitTween(tweens().rotateBy(j, -100, 0.5f));
-  tint(jugWater, {255, 255, 255, 0});
-  tint(jugWater1, {255, 255, 255, 255});
-  play(waterPS);
-  if (auto* s = spriteOf(jugWater1)) tweens().fade(s, 0, 2.0f);
-  startRoutine(delay());
-}
-
-eng::Routine riceBoiling::delay() {
-  eng::GameObject* j = jug;
-  co_await waitSeconds(1.0f);
-  playEffect(waterPouringSound);
-  co_await waitTween(tweens().scale(water, 1, 1.0f));
-  halt(waterPS);
-  completeStep();
-  co_await waitTween(tweens().rotateBy(j, 100, 0.5f));
-  co_await waitTween(tweens().move(j, previousPosition, 0.8f));
-  show(j, false);
-  jug = nullptr;
-  co_await waitTween(tweens().move(riceBowl, kSlideIn, 1.0f));
-  setAnimation(riceBowl, true);
-  waterPoured = true;
-  stop = false;
-}
-
-eng::Routine riceBoiling::pourRice() {
-  eng::GameObject* b = riceBowl;
-  selectedItem = nullptr;
-  show(indicator, false);
-  co_await waitTween(tweens().move(b, kPourPoint, 0.5f));
-  co_await waitTween(tweens().rotateBy(b, -60, 0.5f));
-  play(ricePS);
-  if (auto* s = spriteOf(uncookedRice)) tweens().fade(s, 0, 2.0f);
-  startRoutine(delay1());
-}
-
-eng::Routine riceBoiling::delay1() {
-  eng::GameObject* b = riceBowl;
-  co_await waitSeconds(1.0f);
-  playEffect(riceSound);
-  co_await waitTween(tweens().scale(rice, 1, 1.0f));
-  halt(ricePS);
-  completeStep();
-  co_await waitTween(tweens().rotateBy(b, 60, 0.5f));
-  co_await waitTween(tweens().move(b, previousPosition, 0.8f));
-  show(b, false);
-  waterPoured = false;
-  riceBowl = nullptr;
-  co_await waitTween(tweens().move(saltShaker, kSlideIn, 1.0f));
-  setAnimation(saltShaker, true);
-  useSalt = true;
-  stop = false;
 }
 
 // The salt goes in; then the lid is to be put on.
 eng::Routine riceBoiling::shakeSalt() {
-  selectedItem = nullptr;
-  show(indicator, false);
+  dropped(indicator);
   co_await shakeTwice(saltShaker, kPourPoint, kShakePoint, salt, ShakerSound, saltPS);
   saltShaker = nullptr;
   useSalt = false;
   closeLid = true;
   show(indicator1);
   stop = false;
-}
-
-eng::Routine riceBoiling::scoop() {
-  eng::GameObject* sp = spoon;
-  selectedItem = nullptr;
-  show(indicator, false);
-  co_await dipSpoon(sp, kAbovePot, kInPot);
-  val -= 0.5f;
-  tweens().scale(potRice, val, 1.0f);
-  if (spoonRice) tweens().scale(spoonRice, Vec3{0.5f, 0.7f, spoonRice->localScale().z}, 1.0f);
-  co_await waitTween(tweens().rotateBy(sp, -30, 1.0f));
-  co_await carrySpoon(sp, kAbovePot);
-  occupied = true;
-  stop = false;
-}
-
-eng::Routine riceBoiling::serve() {
-  eng::GameObject* sp = spoon;
-  selectedItem = nullptr;
-  show(indicator2, false);
-  co_await tipSpoon(sp, kAboveBowl, rice1PS);
-  playEffect(rice1Sound);
-  val1 += 0.5f;
-  tweens().scale(cookedRice, val1, 1.0f);
-  if (spoonRice)
-    co_await waitTween(tweens().scale(spoonRice, Vec3{0, 0, spoonRice->localScale().z}, 1.0f));
-  co_await carrySpoon(sp, previousPosition);
-  occupied = false;
-  ++counter;
-  stop = false;
-  if (counter < 2) co_return;
-  // Both servings are in: the bowl goes to the middle of the table.
-  counter = 0;
-  useSpoon = false;
-  show(sp, false);
-  spoon = nullptr;
-  show(pot, false);
-  co_await waitTween(tweens().move(riceBowl2, {0, -1, 0}, 1.0f));
-  finish();
 }
 
 void riceBoiling::reenableAnimations() {

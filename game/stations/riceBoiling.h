@@ -59,13 +59,7 @@ class riceBoiling final : public Station {
   void putLidOn();
   void startCooking();
   void openPot();
-  eng::Routine pourWater();
-  eng::Routine pourRice();
   eng::Routine shakeSalt();
-  eng::Routine scoop();
-  eng::Routine serve();
-  eng::Routine delay();
-  eng::Routine delay1();
   eng::Routine cook();
   eng::Routine change();
 

@@ -32,7 +32,8 @@ std::string show(const Options& o) {
          "' sdkInit=" + num(o.sdkInitDelay) + " adFill=" + num(o.adFill) +
          " adLoad=" + num(o.adLoadSeconds) + " adShow=" + num(o.adShowSeconds) + " shot='" +
          o.screenshot + "' assets='" + o.assets + "' help=" + std::to_string(o.help) +
-         " version=" + std::to_string(o.version);
+         " version=" + std::to_string(o.version) + " queue=" + std::to_string(o.analyticsQueue) +
+         " clear=" + std::to_string(o.clearQueue);
 }
 
 struct GoodCase {
@@ -100,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{S{"--assets", "/opt/tadka"}, [](Options& o) { o.assets = "/opt/tadka"; }},
         GoodCase{S{"--help"}, [](Options& o) { o.help = true; }},
         GoodCase{S{"--version"}, [](Options& o) { o.version = true; }},
+        GoodCase{S{"--analytics-queue"}, [](Options& o) { o.analyticsQueue = true; }},
+        GoodCase{S{"--clear", "--analytics-queue", "--prefs", "p.json"},
+                 [](Options& o) {
+                   o.analyticsQueue = o.clearQueue = true;
+                   o.prefs = "p.json";
+                 }},
         // A value that looks like an option is still the value.
         GoodCase{S{"--trace", "--headless"}, [](Options& o) { o.trace = "--headless"; }},
         GoodCase{S{"--headless", "--fps", "120", "--start", "3", "--seconds", "2", "--offline"},
@@ -152,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{S{"--ad-load-seconds", "soon"}, "'soon' for --ad-load-seconds"},
                     BadCase{S{"--ad-show-seconds", "-2"}, "'-2' for --ad-show-seconds"},
                     BadCase{S{"--fast"}, "unknown option '--fast'"},
+                    BadCase{S{"--clear"}, "--clear goes with --analytics-queue"},
                     BadCase{S{"headless"}, "unknown option 'headless'"},
                     BadCase{S{"--headless", "extra"}, "unknown option 'extra'"}));
 
@@ -173,6 +181,8 @@ TEST(Options, UsageListsEveryOption) {
                         "--ad-fill",
                         "--ad-load-seconds",
                         "--ad-show-seconds",
+                        "--analytics-queue",
+                        "--clear",
                         "--screenshot",
                         "--assets",
                         "--help",

@@ -312,3 +312,38 @@ TEST_F(RoutineTest, RoutinesEndWithTheirDestroyedOwnerAndTheirLocalsAreDestructe
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A handler that a routine calls (a callback answering inside the request) stops every routine
+// of the routine's own object; the routine then begins its successor and ends. The stop ends
+// the caller at its next wait and its siblings at once; the successor, begun after the stop,
+// lives on.
+Routine attempt(Journal* j, World* w, GameObject* owner, int n, int* destroyed) {
+  Guard g(destroyed);
+  co_await nextFrame();
+  j->add("attempt " + std::to_string(n));
+  if (n == 1) {
+    w->routines.stopAll(owner);  // as the handler does, from inside this routine
+    w->routines.start(owner, attempt(j, w, owner, n + 1, destroyed));
+    j->add("after the stop");
+    co_return;
+  }
+  co_await nextFrame();
+  j->add("successor goes on");
+}
+
+TEST_F(RoutineTest, ARoutineStoppingItsOwnObjectMayBeginASuccessorThatLivesOn) {
+  int destroyed = 0;
+  start(guardedTicks(&j, "sibling", &destroyed));
+  start(attempt(&j, &world, &pan, 1, &destroyed));
+  frames(4);
+  EXPECT_EQ(j.events, (Events{"sibling@1", "attempt 1@1", "after the stop@1", "attempt 2@2",
+                              "successor goes on@3"}));
+  EXPECT_EQ(destroyed, 3);
+  EXPECT_EQ(world.routines.count(), 0u);
+}
+
+}  // namespace
+}  // namespace eng

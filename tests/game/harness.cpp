@@ -79,6 +79,11 @@ Outcome play(const Scenario& s) {
   o.adShowSeconds = s.adShowSeconds;
   o.adFill = s.adFill;
   o.assets = s.assets.empty() ? buildAssets() : s.assets;
+  o.sdkInitDelay = s.sdkInitDelay;
+  if (!s.remoteConfig.empty()) {
+    o.remoteConfig = (dir / "remote-config.json").string();
+    std::ofstream(o.remoteConfig) << s.remoteConfig;
+  }
   o.prefs = (dir / "prefs.json").string();
   {
     std::ofstream p(o.prefs);
@@ -91,6 +96,7 @@ Outcome play(const Scenario& s) {
     f << s.script;
   }
   Outcome r;
+  r.dir = dir.string();
   std::ostringstream out, err;
   // The fakes alive in the test take their places in the run's world before its first scene.
   auto install = [&s](eng::World& w) {

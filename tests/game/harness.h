@@ -17,6 +17,7 @@ struct Outcome {
   int status = -1;
   std::string out, err;
   std::vector<json> trace;  // every line, in order
+  std::string dir;          // the run's folder (preferences, analytics queue), until the next run
 
   // Lines of a type whose fields equal the given ones ({"name", "LoadingScene"}, ...).
   std::vector<json> of(const std::string& type,
@@ -47,6 +48,8 @@ struct Scenario {
   double adLoadSeconds = 0.5;
   double adShowSeconds = 2;
   double adFill = 1;
+  std::string remoteConfig;  // the text of the --remote-config file; none when empty
+  double sdkInitDelay = 0.5;
   int fps = 60;
   // Registers more controllers and scenes (test fixtures) after the game's own.
   runner::InstallHook install;

@@ -160,6 +160,8 @@ TEST_P(SwitchedOff, ShowsNothingOfTheSwitchedFormats) {
     switches->banner = switches->mrec = switches->interstitial = switches->appOpen = c.on;
   }
   Scenario s;
+  if (!c.haveSwitches)
+    s.install = [](eng::World& w) { game::serviceSettings(w).remoteSwitches = false; };
   s.script = "wait 8\nload 4\nwait 2\ndump @AppLovinAdsNetwork.interstitialAdLocation\n";
   Outcome r = gametest::play(s);
   ASSERT_EQ(r.status, 0) << r.err;

@@ -89,7 +89,7 @@ TEST_P(SceneTexts, FitTheirBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(Shell, SceneTexts,
                          testing::Values("splash.json", "loading.json", "main_menu.json",
-                                         "selection.json", "decoration.json"),
+                                         "selection.json", "decoration.json", "mash_potato.json"),
                          [](const testing::TestParamInfo<const char*>& i) {
                            std::string n = i.param;
                            return n.substr(0, n.find('.'));

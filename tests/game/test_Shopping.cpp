@@ -265,17 +265,25 @@ TEST(Shopping, TheLastPurchaseHidesTheListAndShowsTheNextButtonASecondLater) {
   EXPECT_LE(shown - at, 66);
 }
 
-TEST(Shopping, TheMarketRunForDaalEndsOnTheCuttingScene) {
-  std::ifstream in(std::string(TADKA_SOURCE_DIR) + "/scenarios/market_dish0.txt");
+// Each dish's market script (the autoplay's) buys its whole list and goes on to the cutting.
+class MarketRun : public testing::TestWithParam<int> {};
+
+TEST_P(MarketRun, EndsOnTheCuttingScene) {
+  const int dish = GetParam();
+  std::ifstream in(std::string(TADKA_SOURCE_DIR) + "/scenarios/market_dish" + std::to_string(dish) +
+                   ".txt");
   std::stringstream ss;
   ss << in.rdbuf();
-  Outcome r = market(0, ss.str() + "wait 4\n");
+  ASSERT_FALSE(ss.str().empty());
+  Outcome r = market(dish, ss.str() + "wait 4\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.state("nextButton")["active"]);
   const std::vector<std::string> scenes = r.scenes();
   const std::vector<std::string> want = {kScene, "LoadingScene", "4. VegetableCuttingScene"};
   EXPECT_EQ(scenes, want);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dishes, MarketRun, testing::Values(0, 1));
 
 // ---- Bad input ---------------------------------------------------------------------------------
 

@@ -103,10 +103,20 @@ TEST(riceBoiling, EachServingMovesHalfAScoop) {
   EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "end"}}).size(), 1u);
 }
 
-TEST(riceBoiling, TheScenarioFinishesTheStationAndLeadsToTheDaal) {
-  std::string script = gametest::scenarioFile("rice_dish0.txt");
+// Each dish's rice script (the autoplay's) finishes the station and takes the dish's route.
+struct ScenarioCase {
+  const char* script;
+  int choice;
+  const char* next;
+};
+
+class RiceScenario : public testing::TestWithParam<ScenarioCase> {};
+
+TEST_P(RiceScenario, FinishesTheStationAndLeadsToTheDishsNextStation) {
+  const ScenarioCase& c = GetParam();
+  std::string script = gametest::scenarioFile(c.script);
   ASSERT_FALSE(script.empty());
-  Outcome r = playRice(script, 0);
+  Outcome r = playRice(script, c.choice);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.logs("error").empty());
   auto scenes = r.scenes();
@@ -114,8 +124,12 @@ TEST(riceBoiling, TheScenarioFinishesTheStationAndLeadsToTheDaal) {
   EXPECT_EQ(scenes[1], "LoadingScene");
   auto requests = r.of("load_request");
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1]["name"], "6. DaalMakingScene");
+  EXPECT_EQ(requests[1]["name"], c.next);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dishes, RiceScenario,
+                         testing::Values(ScenarioCase{"rice_dish0.txt", 0, "6. DaalMakingScene"},
+                                         ScenarioCase{"rice_dish1.txt", 1, "7. IdlaMakingScene"}));
 
 struct RouteCase {
   int choice;

@@ -43,7 +43,11 @@ const Expected kExpected[] = {
     {"boilingLoop", Kind::Loop, 1.5, 3.0},     {"fryingLoop", Kind::Loop, 1.5, 3.0},
     {"blenderLoop", Kind::Loop, 1.5, 3.0},     {"rollingLoop", Kind::Loop, 0.7, 1.5},
     {"steam", Kind::OneShot, 0.6, 1.0},        {"spoon", Kind::OneShot, 0.35, 0.7},
-    {"plate", Kind::OneShot, 0.2, 0.45},
+    {"plate", Kind::OneShot, 0.2, 0.45},       {"masher", Kind::OneShot, 0.3, 0.6},
+    {"flourPour", Kind::OneShot, 0.9, 1.5},    {"kneadingLoop", Kind::Loop, 1.5, 3.0},
+    {"oilSizzle", Kind::Loop, 1.5, 3.0},       {"oilPour", Kind::OneShot, 1.1, 1.6},
+    {"oilOnTawa", Kind::OneShot, 2.2, 2.8},    {"steamer", Kind::OneShot, 1.0, 1.4},
+    {"batter", Kind::OneShot, 0.9, 1.3},       {"turmeric", Kind::OneShot, 0.45, 0.8},
 };
 
 // Rendering takes a moment, and ctest runs every test in a process of its own: a clip is

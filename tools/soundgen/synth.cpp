@@ -354,6 +354,25 @@ Buf waterPour() {
   return tr.s;
 }
 
+// Oil is thick: a lower, smoother stream than water, with a few slow glugs from the bottle.
+Buf oilPour() {
+  Track tr(1.4);
+  Rng rng(2013);
+  Buf stream =
+      noise(rng, 1.4, false, {Biquad::makeBandpass(520.0, 0.9), Biquad::makeLowpass(1400.0)});
+  Buf flutter = wobble(rng, 1.4, false, 5.0);
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    double env = softRise(t, 0.12) * (1.0 - softRise(t - 1.05, 0.3));
+    tr.s[u] = 0.45 * env * (1.0 + 0.25 * flutter[u]) * stream[u];
+  }
+  for (double at : {0.18, 0.5, 0.83, 1.1})
+    addBubble(tr, at + rng.range(-0.03, 0.03), rng.range(180.0, 260.0), 0.7);
+  soften(tr, 5000.0);
+  return tr.s;
+}
+
 Buf ricePour() {
   Track tr(1.2);
   Rng rng(2003);
@@ -428,6 +447,33 @@ Buf pepper() {
     auto u = static_cast<std::size_t>(j);
     tr.s[u] = soft.tick(tr.s[u] + 0.3 * density(toSeconds(j)) * bed[u]);
   }
+  return tr.s;
+}
+
+Buf turmeric() {
+  Track tr(0.65);
+  Rng rng(2011);
+  // A soft, fine powder: two taps on the jar's bottom, each a dull knock and a puff that falls
+  // in a hush, lower and smoother than the chilli's grit.
+  auto density = [](double t) {
+    double d = 0.0;
+    for (double c : {0.1, 0.34}) d += std::exp(-std::pow((t - c) / 0.08, 2.0));
+    return d;
+  };
+  for (double at : {0.03, 0.27})
+    addModes(tr, at, {{rng.range(240.0, 280.0), 1.0, 0.02}, {640.0, 0.3, 0.01}}, 0.5, 0.002);
+  Buf puff =
+      noise(rng, 0.65, false, {Biquad::makeBandpass(2600.0, 0.6), Biquad::makeLowpass(6000.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    tr.s[u] += 0.45 * density(toSeconds(j)) * puff[u];
+  }
+  scatter(
+      rng, 0.0, 0.65, 500.0, [&](double t) { return 420.0 * density(t); },
+      [&](double t) {
+        addGrain(tr, rng, t, 2500.0, 5500.0, 0.0004, 0.001, 0.15 + 0.35 * rng.uniform());
+      });
+  soften(tr, 8000.0);
   return tr.s;
 }
 
@@ -515,6 +561,30 @@ Buf spoon() {
   return tr.s;
 }
 
+// Oil meeting a hot tawa: a soft glug from the bottle, then a hiss that flares and settles, with
+// the crackle of the first drops.
+Buf oilOnTawa() {
+  const double len = 2.5;
+  Track tr(len);
+  Rng rng(2013);
+  Buf hiss = noise(rng, len, false, {Biquad::makeHighpass(2200.0), Biquad::makeLowpass(8500.0)});
+  Buf glug = noise(rng, len, false, {Biquad::makeBandpass(380.0, 3.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    double flare = softRise(t, 0.25) * std::exp(-std::max(0.0, t - 0.3) / 0.9);
+    double pour = std::exp(-t / 0.25) * (0.6 + 0.4 * std::sin(kTwoPi * 7.0 * t));
+    tr.s[u] = 0.5 * flare * hiss[u] + 0.6 * pour * glug[u];
+  }
+  scatter(
+      rng, 0.1, len, 180.0, [](double t) { return 180.0 * std::exp(-t / 0.8); },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeBandpass(rng.range(2500.0, 6500.0), 1.2), 0.0002,
+                      rng.range(0.0004, 0.0018), 0.7 * std::pow(rng.uniform(), 2.0));
+      });
+  return tr.s;
+}
+
 Buf plate() {
   Track tr(0.3);
   Rng rng(2012);
@@ -528,6 +598,96 @@ Buf plate() {
     addModes(tr, at, ceramic, g);
     addNoiseBurst(tr, rng, at, Biquad::makeBandpass(3000.0, 1.0), 0.0003, 0.0015, g * 0.4);
   }
+  return tr.s;
+}
+
+// A soft masher stroke: the head squashes into the potato with a dull thump and a wet squelch.
+Buf masher() {
+  Track tr(0.45);
+  Rng rng(2013);
+  addModes(tr, 0.01, {{85.0, 1.0, 0.05}, {170.0, 0.5, 0.03}, {260.0, 0.2, 0.02}}, 0.7, 0.004);
+  addNoiseBurst(tr, rng, 0.01, Biquad::makeLowpass(900.0), 0.004, 0.03, 0.6);
+  // The mash pushes up through the wires: a few small wet pops.
+  scatter(
+      rng, 0.03, 0.3, 60.0, [](double t) { return 50.0 * (1.0 - t / 0.3); },
+      [&](double t) { addBubble(tr, t, rng.range(500.0, 1100.0), rng.range(0.05, 0.2), 0.3); });
+  Buf squish = noise(rng, 0.45, false, {Biquad::makeBandpass(700.0, 1.2)});
+  for (int j = 0; j < tr.size(); ++j) {
+    double t = toSeconds(j);
+    tr.s[static_cast<std::size_t>(j)] +=
+        0.35 * strike(t, 0.02, 0.06) * squish[static_cast<std::size_t>(j)];
+  }
+  soften(tr, 6000.0);
+  return tr.s;
+}
+
+// Flour sliding out of a mug: a soft, dry hiss with little puffs as it lands.
+Buf flourPour() {
+  Track tr(1.2);
+  Rng rng(2014);
+  auto density = [](double t) { return softRise(t, 0.2) * (1.0 - softRise(t - 0.8, 0.35)); };
+  Buf hiss =
+      noise(rng, 1.2, false, {Biquad::makeBandpass(2200.0, 0.5), Biquad::makeLowpass(6000.0)});
+  Buf body = noise(rng, 1.2, false, {Biquad::makeLowpass(500.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double d = density(toSeconds(j));
+    tr.s[u] = d * (0.35 * hiss[u] + 0.4 * body[u]);
+  }
+  scatter(
+      rng, 0.1, 1.0, 30.0, [&](double t) { return 25.0 * density(t); },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeLowpass(700.0), 0.005, 0.03, rng.range(0.1, 0.3));
+      });
+  soften(tr, 7000.0);
+  return tr.s;
+}
+
+// The steamer's dome lid set on (or lifted off) its rim, and the steam that puffs out round it.
+Buf steamer() {
+  Track tr(1.2);
+  Rng rng(2013);
+  const std::vector<Mode> dome{{310.0, 0.8, 0.2},
+                               {760.0, 1.0, 0.15},
+                               {1230.0, 0.6, 0.11},
+                               {1900.0, 0.4, 0.07},
+                               {2750.0, 0.25, 0.05}};
+  for (auto [at, g] : {std::pair{0.0, 1.0}, std::pair{0.09, 0.35}}) {
+    addNoiseBurst(tr, rng, at, Biquad::makeBandpass(2200.0, 0.7), 0.0003, 0.002, 0.5 * g);
+    addModes(tr, at, dome, g);
+  }
+  Buf hiss = noise(rng, 1.2, false, {Biquad::makeHighpass(2000.0), Biquad::makeLowpass(8000.0)});
+  Buf flutter = wobble(rng, 1.2, false, 10.0);
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j) - 0.06;
+    if (t < 0) continue;
+    double env = softRise(t, 0.12) * std::exp(-t / 0.45);
+    tr.s[u] += 0.45 * env * (1.0 + 0.2 * flutter[u]) * hiss[u];
+  }
+  soften(tr, 9000.0);
+  return tr.s;
+}
+
+// Thick batter slides off a ladle or out of a jug: a soft, low stream and a few slow plops.
+Buf batter() {
+  Track tr(1.1);
+  Rng rng(2014);
+  Buf body = noise(rng, 1.1, false, {Biquad::makeLowpass(380.0), Biquad::makeLowpass(500.0)});
+  Buf sheen = noise(rng, 1.1, false, {Biquad::makeBandpass(1100.0, 1.5)});
+  Buf flutter = wobble(rng, 1.1, false, 5.0);
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    double env = softRise(t, 0.1) * (1.0 - softRise(t - 0.75, 0.3));
+    tr.s[u] = env * (1.0 + 0.4 * flutter[u]) * (0.9 * body[u] + 0.12 * sheen[u]);
+  }
+  // Heavy drops fold into the batter below, lower and slower than water's bubbles.
+  for (double at : {0.12, 0.3, 0.46, 0.63, 0.84}) {
+    addBubble(tr, at + rng.range(0.0, 0.03), rng.range(160.0, 260.0), 0.5 + 0.4 * rng.uniform(),
+              0.25);
+  }
+  soften(tr, 4000.0);
   return tr.s;
 }
 
@@ -618,6 +778,32 @@ Buf fryingLoop() {
   return tr.s;
 }
 
+// Deep frying: a pan full of hot oil hisses louder than a shallow one, with a dense crackle
+// and the soft pops of bubbles rising round the vadas.
+Buf oilSizzle() {
+  const double len = 2.0;
+  Track tr(len, true);
+  Rng rng(3007);
+  Buf hiss = noise(rng, len, true, {Biquad::makeHighpass(1800.0), Biquad::makeLowpass(8000.0)});
+  for (int j = 0; j < tr.size(); ++j) {
+    double t = toSeconds(j);
+    double swell = 1.0 + 0.25 * loopWobble(t, len, {{3, 0.1}, {7, 0.5}, {13, 0.3}});
+    tr.s[static_cast<std::size_t>(j)] = 0.28 * swell * hiss[static_cast<std::size_t>(j)];
+  }
+  scatter(
+      rng, 0.0, len, 1200.0, [](double) { return 1000.0; },
+      [&](double t) {
+        addNoiseBurst(tr, rng, t, Biquad::makeBandpass(rng.range(2500.0, 8000.0), 1.4), 0.0002,
+                      rng.range(0.0003, 0.0012), 0.7 * std::pow(rng.uniform(), 3.0));
+      });
+  scatter(
+      rng, 0.0, len, 40.0, [](double) { return 30.0; },
+      [&](double t) {
+        addBubble(tr, t, 700.0 * std::pow(2.0, rng.uniform()), 0.05 + 0.2 * rng.uniform(), 0.05);
+      });
+  return tr.s;
+}
+
 Buf blenderLoop() {
   const double len = 2.0;
   Track tr(len, true);
@@ -660,6 +846,32 @@ Buf rollingLoop() {
   // A soft bump where the pin changes direction.
   addModes(tr, 0.02, {{110.0, 1.0, 0.03}}, 0.25, 0.004);
   addModes(tr, 0.52, {{110.0, 1.0, 0.03}}, 0.25, 0.004);
+  return tr.s;
+}
+
+// The kneading machine: a low, labouring motor and the dough slapping the bowl as the hook
+// turns it round twice a second.
+Buf kneadingLoop() {
+  const double len = 2.0;
+  Track tr(len, true);
+  Rng rng(3007);
+  Buf grind = noise(rng, len, true, {Biquad::makeBandpass(400.0, 0.7)});
+  for (int j = 0; j < tr.size(); ++j) {
+    auto u = static_cast<std::size_t>(j);
+    double t = toSeconds(j);
+    // The motor slows a little under each push of the dough: its phase, written in closed
+    // form, still gives whole cycles per loop.
+    double phase = 80.0 * t - 3.0 / (kTwoPi * 2.0) * std::cos(kTwoPi * 2.0 * t);
+    double motor = 0.4 * sine(phase) + 0.2 * sine(2.0 * phase + 0.2) +
+                   0.1 * sine(3.0 * phase + 0.5) + 0.05 * sine(5.0 * phase);
+    double load = 0.8 + 0.2 * sine(2.0 * t / 1.0 + 0.25);
+    tr.s[u] = load * motor + 0.12 * grind[u];
+  }
+  for (double at : {0.1, 0.6, 1.1, 1.6}) {
+    addModes(tr, at, {{110.0, 1.0, 0.04}, {230.0, 0.4, 0.025}}, 0.45, 0.006);
+    addNoiseBurst(tr, rng, at, Biquad::makeLowpass(1200.0), 0.004, 0.025, 0.35);
+  }
+  soften(tr, 4000.0);
   return tr.s;
 }
 
@@ -819,17 +1031,26 @@ const Recipe kRecipes[] = {
     {"vegetables", [] { return oneShot("vegetables", vegetables(), 0.002, 0.04); }},
     {"pepper", [] { return oneShot("pepper", pepper(), 0.005, 0.04); }},
     {"shaker", [] { return oneShot("shaker", shaker(), 0.005, 0.04); }},
+    {"turmeric", [] { return oneShot("turmeric", turmeric(), 0.005, 0.04); }},
     {"lid", [] { return oneShot("lid", lid(), 0.001, 0.06); }},
     {"switchClick", [] { return oneShot("switchClick", switchClick(), 0.002); }},
     {"machineLoop", [] { return loop("machineLoop", machineLoop()); }},
     {"fireLoop", [] { return loop("fireLoop", fireLoop()); }},
     {"boilingLoop", [] { return loop("boilingLoop", boilingLoop()); }},
     {"fryingLoop", [] { return loop("fryingLoop", fryingLoop()); }},
+    {"oilSizzle", [] { return loop("oilSizzle", oilSizzle()); }},
+    {"oilPour", [] { return oneShot("oilPour", oilPour(), 0.005, 0.06); }},
     {"blenderLoop", [] { return loop("blenderLoop", blenderLoop()); }},
     {"rollingLoop", [] { return loop("rollingLoop", rollingLoop()); }},
     {"steam", [] { return oneShot("steam", steam(), 0.005, 0.08); }},
     {"spoon", [] { return oneShot("spoon", spoon(), 0.005, 0.04); }},
     {"plate", [] { return oneShot("plate", plate(), 0.001, 0.04); }},
+    {"steamer", [] { return oneShot("steamer", steamer(), 0.001, 0.08); }},
+    {"batter", [] { return oneShot("batter", batter(), 0.005, 0.06); }},
+    {"masher", [] { return oneShot("masher", masher(), 0.002, 0.04); }},
+    {"flourPour", [] { return oneShot("flourPour", flourPour(), 0.005, 0.05); }},
+    {"kneadingLoop", [] { return loop("kneadingLoop", kneadingLoop()); }},
+    {"oilOnTawa", [] { return oneShot("oilOnTawa", oilOnTawa(), 0.005, 0.1); }},
 };
 }  // namespace
 
