@@ -27,25 +27,23 @@ class Grumbler final : public eng::Controller {
   int presses_ = 0;
 };
 
-// A faulty station: the held crate floats far off to the side of the finger, and a release
-// leaves it wherever it is.
+// A faulty station: the held crate floats far off to the side of the finger, and it records
+// that place as the one to go back to, so a release leaves it there.
 class Flinger final : public game::Station {
  public:
   Flinger() : Station(game::StationConfig{}) {}
   const char* className() const override { return "Flinger"; }
   eng::GameObject* crate = nullptr;
-  void OnTouchBegin() override {
-    eng::Vec3 at = world().input.pointerWorld();
-    if (auto b = crate->bounds(); b && b->contains({at.x, at.y, b->center().z}))
-      selectedItem = crate;
-  }
-  void OnTouchMoved() override {
-    if (selectedItem) selectedItem->setPosition(world().input.pointerWorld() + eng::Vec3(40, 0, 0));
-  }
-  void OnTouchEnded() override { selectedItem = nullptr; }
 
  protected:
   void describeStation(eng::Fields& f) override { f.field("crate", crate); }
+  void press() override {
+    if (crate && hit(crate, true)) selectedItem = crate;
+  }
+  void follow() override {
+    selectedItem->setPosition(location + eng::Vec3(40, 0, 0));
+    previousPosition = selectedItem->position();
+  }
 };
 
 struct MonkeyRun {
