@@ -29,14 +29,16 @@ namespace runner {
 namespace fs = std::filesystem;
 using eng::GameObject;
 
+// At most one byte past the largest script, so a huge file is told apart without being read.
 bool readFile(const std::string& path, std::string* out) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
+  out->resize(kMaxScriptBytes + 1);
+  in.read(out->data(), static_cast<std::streamsize>(out->size()));
+  if (in.bad()) return false;
+  out->resize(static_cast<size_t>(in.gcount()));
   return true;
 }
 using eng::Vec3;
@@ -685,9 +687,10 @@ int Session::readScript() {
   if (opt_.script.empty()) return 0;
   std::string text;
   if (opt_.script == "-") {
-    std::stringstream ss;
-    ss << std::cin.rdbuf();
-    text = ss.str();
+    // One byte past the bound tells a script that is too large.
+    text.resize(kMaxScriptBytes + 1);
+    std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(std::cin.gcount()));
   } else if (std::error_code ec; fs::is_directory(opt_.script, ec)) {
     return fail(2, "script " + opt_.script + " is a folder, not a file");
   } else if (!readFile(opt_.script, &text)) {

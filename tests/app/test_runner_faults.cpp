@@ -82,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, RunnerFault, testing::Values(
     FaultCase{"includes fanning out",
               [](const fs::path& d, runner::Options& o) { o.script = fanOut(d); },
               2, "included files in all"},
+    FaultCase{"a script beyond the size bound",
+              [](const fs::path& d, runner::Options& o) {
+                std::string big;
+                while (big.size() <= runner::kMaxScriptBytes) big += "wait 0\n";
+                writeFile(d / "big.txt", big);
+                o.script = (d / "big.txt").string();
+              },
+              2, "is larger than"},
     FaultCase{"a binary script",
               [](const fs::path& d, runner::Options& o) {
                 writeFile(d / "s.txt", std::string("wait 0.1\n\x89PNG\0\0", 15));
