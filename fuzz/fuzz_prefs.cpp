@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fs::path dir = [] {
     fs::path d = fs::temp_directory_path() / ("tadka-fuzz-prefs-" + std::to_string(::getpid()));
     fs::remove_all(d);
+    static fs::path made;
+    made = d;
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(made, ec);
+    });
     fs::create_directories(d);
     return d;
   }();

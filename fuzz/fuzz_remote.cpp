@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,8 +16,15 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fs::path file =
-      fs::temp_directory_path() / ("tadka-fuzz-remote-" + std::to_string(::getpid()) + ".json");
+  static const fs::path file = [] {
+    static fs::path f =
+        fs::temp_directory_path() / ("tadka-fuzz-remote-" + std::to_string(::getpid()) + ".json");
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove(f, ec);
+    });
+    return f;
+  }();
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
   std::string warning;

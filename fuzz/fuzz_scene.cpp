@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +22,12 @@ const fs::path& root() {
   static const fs::path dir = [] {
     fs::path d = fs::temp_directory_path() / ("tadka-fuzz-scene-" + std::to_string(::getpid()));
     fs::remove_all(d);
+    static fs::path made;
+    made = d;
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(made, ec);
+    });
     fs::create_directories(d / "scenes");
     const fs::path fixtures = TADKA_TEST_FIXTURES;
     fs::create_directory_symlink(fixtures / "art", d / "art");
