@@ -31,6 +31,8 @@ const char* usageText() {
   --screenshot FILE      after the run, save the last frame as PNG
   --station-shots DIR    save a PNG of each station as its next button shows (DIR/NN-scene.png)
   --assets DIR           where scenes, pictures and sounds are (default: beside the binary)
+  --monkey SEED          random input from SEED instead of a script, for --seconds (default
+                         60); exit 3 with the seed on an error line or a stranded item
   --analytics-queue      print the analytics events waiting on this device (beside the
                          preferences file of --prefs or the default one), then exit
   --clear                with --analytics-queue: empty the queue instead
@@ -136,6 +138,7 @@ const OptionRule kOptionRules[] = {
     {"--screenshot", [](ArgReader& r, Options& o) { return r.value(o.screenshot); }},
     {"--station-shots", [](ArgReader& r, Options& o) { return r.value(o.stationShots); }},
     {"--assets", [](ArgReader& r, Options& o) { return r.value(o.assets); }},
+    {"--monkey", [](ArgReader& r, Options& o) { return r.whole(o.monkey, 0, 4294967295LL); }},
     {"--help", [](ArgReader&, Options& o) { return o.help = true; }},
     {"-h", [](ArgReader&, Options& o) { return o.help = true; }},
     {"--version", [](ArgReader&, Options& o) { return o.version = true; }},

@@ -28,6 +28,8 @@ struct Options {
   std::string screenshot;
   std::string stationShots;  // a PNG of each station as its next button shows, into this folder
   std::string assets;
+  std::optional<unsigned> monkey;  // random input from this seed instead of a script
+
   bool analyticsQueue = false;  // print the analytics queue instead of playing
   bool clearQueue = false;      // with analyticsQueue: empty it instead
   bool help = false;

@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/monkey.h"
 #include "app/script.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_renderer.h"
@@ -30,12 +31,16 @@ namespace runner {
 namespace fs = std::filesystem;
 using eng::GameObject;
 
+// At most one byte past the largest script, so a huge file is told apart without being read.
 bool readFile(const std::string& path, std::string* out) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
+  out->resize(kMaxScriptBytes + 1);
+  in.read(out->data(), static_cast<std::streamsize>(out->size()));
+  if (in.bad()) return false;
+  out->resize(static_cast<size_t>(in.gcount()));
   return true;
 }
 using eng::Vec3;
@@ -218,6 +223,7 @@ class Session {
   int readScript();
   int checkRemoteConfig();
   int openTrace();
+  int checkFiles();
   void setUpPlatform();
   int openWindow();
   int playFrames();
@@ -266,6 +272,9 @@ class Session {
       std::fclose(f);
     }
   }
+  std::unique_ptr<Monkey> monkey_;
+  int monkeyFault(const std::string& fault);
+  void monkeyQuit();
   std::unique_ptr<eng::SdlWindow> window_;
   std::unique_ptr<eng::SdlRenderer> offscreen_;
   std::unique_ptr<eng::SdlAudio> audio_;
@@ -662,17 +671,21 @@ int Session::run() {
     world_.trace.flush();
     return fail(2, script_.error);
   }
+  if (int st = checkFiles()) return st;
+  if (opt_.monkey) {
+    if (!opt_.script.empty()) return fail(2, "--monkey and --script exclude each other");
+    monkey_ = std::make_unique<Monkey>(*opt_.monkey, opt_.fps);
+    world_.log.observer = [m = monkey_.get()](eng::LogLevel level, std::string_view text) {
+      if (level == eng::LogLevel::Error) m->noteError(text);
+    };
+  }
   setUpPlatform();
   if (int st = openWindow()) return st;
 
   game::install(world_);
   applyServiceSettings();
   if (extra_) extra_(world_);
-  if (!opt_.stationShots.empty()) {
-    std::error_code ec;
-    fs::create_directories(opt_.stationShots, ec);
-    game::setNextButtonHook([this] { stationShotPending_ = true; });
-  }
+  if (!opt_.stationShots.empty()) game::setNextButtonHook([this] { stationShotPending_ = true; });
   std::string error;
   int status = 0;
   if (!startScene(&error, &status)) {
@@ -692,25 +705,38 @@ int Session::readScript() {
   if (opt_.script.empty()) return 0;
   std::string text;
   if (opt_.script == "-") {
-    std::stringstream ss;
-    ss << std::cin.rdbuf();
-    text = ss.str();
+    // One byte past the bound tells a script that is too large.
+    text.resize(kMaxScriptBytes + 1);
+    std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(std::cin.gcount()));
+  } else if (std::error_code ec; fs::is_directory(opt_.script, ec)) {
+    return fail(2, "script " + opt_.script + " is a folder, not a file");
   } else if (!readFile(opt_.script, &text)) {
     return fail(2, "can't read script " + opt_.script);
   }
+  if (text.size() > kMaxScriptBytes)
+    return fail(2, "script " + opt_.script + " is larger than " + std::to_string(kMaxScriptBytes) +
+                       " bytes");
   // Included files are found beside the script that names them.
   const fs::path base =
       opt_.script == "-" ? fs::current_path() : fs::path(opt_.script).parent_path();
   int depth = 0;
+  int includes = 0;
+  size_t bytes = text.size();
   IncludeReader include = [&](const std::string& file) {
     ParseResult r;
     std::string body;
-    if (++depth > 8) {
-      r.errorLine = 1;
+    r.errorLine = 1;
+    if (++depth > kMaxScriptIncludeDepth) {
       r.error = "includes nest too deeply at " + file;
+    } else if (++includes > kMaxScriptIncludes) {
+      r.error =
+          "more than " + std::to_string(kMaxScriptIncludes) + " included files in all, at " + file;
     } else if (!readFile((base / file).string(), &body)) {
-      r.errorLine = 1;
       r.error = "can't read " + file;
+    } else if ((bytes += body.size()) > kMaxScriptBytes) {
+      r.error =
+          "more than " + std::to_string(kMaxScriptBytes) + " bytes of script in all, at " + file;
     } else {
       r = parseScript(body, include);
       if (!r.ok()) r.error = file + " " + r.error;
@@ -719,6 +745,25 @@ int Session::readScript() {
     return r;
   };
   script_ = parseScript(text, include);
+  return 0;
+}
+
+// The files the command line names that must be there before anything starts: a remote
+// configuration that can't be read and a shots folder that can't be made are command-line
+// faults, not something to find out halfway through the run.
+int Session::checkFiles() {
+  std::error_code ec;
+  if (!opt_.remoteConfig.empty()) {
+    std::string text;
+    if (fs::is_directory(opt_.remoteConfig, ec) || !readFile(opt_.remoteConfig, &text))
+      return fail(2, "can't read remote configuration " + opt_.remoteConfig);
+  }
+  if (!opt_.stationShots.empty()) {
+    fs::create_directories(opt_.stationShots, ec);
+    if (!fs::is_directory(opt_.stationShots, ec))
+      return fail(
+          2, "--station-shots " + opt_.stationShots + " is not a folder and can't be made one");
+  }
   return 0;
 }
 
@@ -736,6 +781,9 @@ int Session::openTrace() {
 
 // Assets, the internet, random numbers, preferences and the dish chosen before the start.
 void Session::setUpPlatform() {
+  // Warnings (damaged preferences and the like) reach the player's terminal even headless
+  // without a trace; a window echoes every line.
+  world_.log.setEcho(&err_, opt_.headless ? eng::LogLevel::Warning : eng::LogLevel::Info);
   world_.assets.setRoot(findAssets(opt_.assets));
   world_.platform.setInternetReachable(!opt_.offline);
   // A headless run repeats exactly; a game played in a window draws anew each session (where
@@ -758,7 +806,6 @@ int Session::openWindow() {
   std::string why;
   window_ = eng::SdlWindow::open("Tadka Kitchen", 1200, 800, &why);
   if (!window_) return fail(1, why + "; try --headless");
-  world_.log.setEcho(&err_);
   std::string warning;
   audio_ = eng::SdlAudio::open(&warning);
   if (audio_)
@@ -775,8 +822,9 @@ int Session::openWindow() {
 // Non-zero on a script error or a fatal one.
 int Session::playFrames() {
   const bool scripted = !opt_.script.empty();
-  const double limit =
-      opt_.seconds ? *opt_.seconds : (opt_.headless && !scripted && !opt_.frames ? 10.0 : -1.0);
+  const double limit = opt_.seconds ? *opt_.seconds
+                       : monkey_    ? 60.0
+                                    : (opt_.headless && !scripted && !opt_.frames ? 10.0 : -1.0);
   const float step = 1.0f / static_cast<float>(opt_.fps);
   double lastReal = window_ ? window_->secondsSinceStart() : 0;
   bool scriptDone = !scripted;
@@ -793,7 +841,12 @@ int Session::playFrames() {
       dt = static_cast<float>(std::min(0.1, std::max(0.0, now - lastReal)));
       lastReal = now;
     }
-    if (!scriptDone) {
+    if (monkey_) {
+      const eng::InputState m = monkey_->next(world_);
+      in.pointer = m.pointer;
+      in.escapePressed = m.escapePressed;
+      in.escapeHeld = m.escapeHeld;
+    } else if (!scriptDone) {
       int st = 0;
       eng::InputState s = scriptedInput(&scriptDone, &st);
       if (st) return st;
@@ -810,6 +863,8 @@ int Session::playFrames() {
       return fail(1, *world_.fatalError());
     }
     if (stationShotPending_) saveStationShot();
+    if (std::string fault; monkey_ && !monkey_->check(world_, &fault)) return monkeyFault(fault);
+    if (monkey_ && world_.platform.quitRequested()) monkeyQuit();
     if (world_.platform.quitRequested()) break;
     if (window_) {
       draw_->build(world_, list_);
@@ -818,6 +873,25 @@ int Session::playFrames() {
     }
   }
   return 0;
+}
+
+// A fault the monkey found: the trace and stderr say how to play it again.
+int Session::monkeyFault(const std::string& fault) {
+  char at[64];
+  std::snprintf(at, sizeof at, " (frame %lld, %.3f s)", world_.time.frame, world_.time.realtime);
+  const std::string msg = "monkey seed " + std::to_string(*opt_.monkey) + ": " + fault + at +
+                          "; --start " + opt_.start + " --monkey " + std::to_string(*opt_.monkey) +
+                          " plays it again";
+  world_.trace.line(eng::TraceType::Error).str("text", msg);
+  world_.trace.flush();
+  return fail(3, msg);
+}
+
+// The monkey found the way out of the game: it comes back in at the main menu, as a player
+// who starts it again would, and plays on.
+void Session::monkeyQuit() {
+  world_.platform.cancelQuit();
+  world_.loadScene(game::catalogueScene(0));
 }
 
 }  // namespace

@@ -303,6 +303,9 @@ ParseResult parseScript(std::string_view text, const IncludeReader& include) {
       return result;
     };
 
+    if (const size_t nul = line.find('\0'); nul != std::string_view::npos)
+      return failAt("line " + std::to_string(lineNo) + ": a NUL byte at column " +
+                    std::to_string(nul + 1) + " (a script is text)");
     std::vector<Token> tokens;
     if (!tokenize(line, tokens))
       return failAt("line " + std::to_string(lineNo) + ": unterminated quote");

@@ -57,6 +57,12 @@ struct ParseResult {
   bool ok() const { return errorLine == 0; }
 };
 
+// Bounds on one script with everything it includes, so that includes fanning out (100 files
+// each including 100 more) stop with an error instead of exhausting memory or time.
+constexpr size_t kMaxScriptBytes = 4 << 20;  // the script and its included files read, in all
+constexpr int kMaxScriptIncludes = 1000;     // included files read, in all
+constexpr int kMaxScriptIncludeDepth = 8;    // files including files
+
 // `include FILE` runs another script's commands in its place; the reader parses that file
 // (its errors name it) or fails. Without a reader, include is an error.
 using IncludeReader = std::function<ParseResult(const std::string& file)>;

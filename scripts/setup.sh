@@ -12,9 +12,15 @@ TADKA_PACKAGES=(
   fonts-quicksand fonts-dejavu-core
 )
 
+# The fuzz targets' compiler and its libFuzzer runtime; only scripts/fuzz installs them.
+TADKA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# Installs the missing ones of the packages named, by default TADKA_PACKAGES.
 tadka_install_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${TADKA_PACKAGES[@]}")
   local missing=()
-  for p in "${TADKA_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi

@@ -1,6 +1,9 @@
 #include "engine/core/scene_loader.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +31,32 @@ std::string where(const std::string& file, const std::string& object, const std:
 
 bool isNumber(const json& v) { return v.is_number(); }
 
+// A number a float holds: 1e300 in a file is refused rather than turned into infinity.
+bool toFloat(const json& v, float* out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+  *out = static_cast<float>(d);
+  return true;
+}
+
+// A whole number an int holds: 4294967297 is refused rather than wrapped to 1.
+bool toInt(const json& v, int* out) {
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) return false;
+  } else if (v.is_number_integer()) {
+    const std::int64_t i = v.get<std::int64_t>();
+    if (i < INT_MIN || i > INT_MAX) return false;
+  } else {
+    return false;
+  }
+  *out = static_cast<int>(v.get<std::int64_t>());
+  return true;
+}
+
+constexpr const char* kFloatRange = "number out of range (beyond about 3.4e38)";
+constexpr const char* kIntRange = "whole number out of range (-2147483648 to 2147483647)";
+
 // An object's name for messages; empty when it has none (or not a string).
 std::string nameOf(const json& o) {
   auto it = o.find("name");
@@ -36,30 +65,45 @@ std::string nameOf(const json& o) {
 
 bool readVec(const json& v, Vec3* out, bool allow2 = true) {
   if (v.is_number()) {
-    float f = v.get<float>();
+    float f = 0;
+    if (!toFloat(v, &f)) return false;
     *out = {f, f, f};
     return true;
   }
   if (!v.is_array() || v.size() < (allow2 ? 2u : 3u) || v.size() > 3) return false;
-  for (auto& e : v)
-    if (!e.is_number()) return false;
-  *out = {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f};
+  float f[3] = {0, 0, 0};
+  for (size_t i = 0; i < v.size(); ++i)
+    if (!toFloat(v[i], &f[i])) return false;
+  *out = {f[0], f[1], f[2]};
   return true;
 }
 
 bool readVec2(const json& v, Vec2* out) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-  *out = {v[0].get<float>(), v[1].get<float>()};
+  if (!v.is_array() || v.size() != 2) return false;
+  Vec2 r;
+  if (!toFloat(v[0], &r.x) || !toFloat(v[1], &r.y)) return false;
+  *out = r;
   return true;
 }
 
 bool readColor(const json& v, Color* out) {
   if (!v.is_array() || v.size() < 3 || v.size() > 4) return false;
-  for (auto& e : v)
-    if (!e.is_number()) return false;
-  *out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-          v.size() > 3 ? v[3].get<float>() : 1.0f};
+  float c[4] = {0, 0, 0, 1};
+  for (size_t i = 0; i < v.size(); ++i)
+    if (!toFloat(v[i], &c[i])) return false;
+  *out = {c[0], c[1], c[2], c[3]};
   return true;
+}
+
+// Why a picture name found no picture: no file, or a file that is empty or not a picture.
+std::string pictureFault(World& w, const std::string& name) {
+  std::error_code ec;
+  for (const char* ext : {".svg", ".png"}) {
+    const std::string rel = "art/" + name + ext;
+    if (name.find('/') == std::string::npos && fs::exists(w.assets.path(rel), ec))
+      return "picture '" + name + "' can't be read (" + rel + " is empty or not a picture)";
+  }
+  return "missing picture '" + name + "' (no art/" + name + ".svg or .png)";
 }
 
 // Reads the known keys of one component's JSON object, reporting unknown keys and wrong kinds.
@@ -88,16 +132,16 @@ class Props {
     if (auto* x = get(key)) {
       if (!isNumber(*x))
         fail(key, "expected a number");
-      else
-        v = x->get<float>();
+      else if (!toFloat(*x, &v))
+        fail(key, kFloatRange);
     }
   }
   void integer(const char* key, int& v) {
     if (auto* x = get(key)) {
       if (!x->is_number_integer())
         fail(key, "expected a whole number");
-      else
-        v = x->get<int>();
+      else if (!toInt(*x, &v))
+        fail(key, kIntRange);
     }
   }
   void boolean(const char* key, bool& v) {
@@ -131,9 +175,7 @@ class Props {
         fail(key, "expected a picture name");
       } else {
         v = w.assets.picture(x->get<std::string>());
-        if (!v)
-          fail(key, "missing picture '" + x->get<std::string>() + "' (no art/" +
-                        x->get<std::string>() + ".svg or .png)");
+        if (!v) fail(key, pictureFault(w, x->get<std::string>()));
       }
     }
   }
@@ -253,13 +295,13 @@ class Binder final : public Fields {
   void number(std::string_view name, float& v, Access a) override {
     if (const json* j = value(name, a)) {
       if (!j->is_number()) return fail(name, "expected a number");
-      v = j->get<float>();
+      if (!toFloat(*j, &v)) return fail(name, kFloatRange);
     }
   }
   void integer(std::string_view name, int& v, Access a) override {
     if (const json* j = value(name, a)) {
       if (!j->is_number_integer()) return fail(name, "expected a whole number");
-      v = j->get<int>();
+      if (!toInt(*j, &v)) return fail(name, kIntRange);
     }
   }
   void boolean(std::string_view name, bool& v, Access a) override {
@@ -284,7 +326,9 @@ class Binder final : public Fields {
       v.clear();
       for (auto& e : *j) {
         if (!e.is_number()) return fail(name, "expected a list of numbers");
-        v.push_back(e.get<float>());
+        float f = 0;
+        if (!toFloat(e, &f)) return fail(name, kFloatRange);
+        v.push_back(f);
       }
     }
   }
@@ -318,9 +362,7 @@ class Binder final : public Fields {
       return nullptr;
     }
     const Picture* p = w_.assets.picture(e.get<std::string>());
-    if (!p)
-      fail(field, "missing picture '" + e.get<std::string>() + "' (no art/" + e.get<std::string>() +
-                      ".svg or .png)");
+    if (!p) fail(field, pictureFault(w_, e.get<std::string>()));
     return p;
   }
   void clip(std::string_view name, const AudioClip*& v, Access a) override {
@@ -363,6 +405,39 @@ std::string lineColumn(const std::string& text, size_t byte) {
   return std::to_string(line) + ":" + std::to_string(col);
 }
 
+// The byte at which brackets first nest deeper than `limit` (strings skipped), or npos. The
+// parser's values are destroyed and copied recursively, so depth is checked before parsing.
+size_t tooDeepAt(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
+// nlohmann names an overflowing number as "... parsing '1e999'": find it in the text.
+std::string overflowPlace(const std::string& text, const std::string& what) {
+  const size_t open = what.find("parsing '");
+  if (open == std::string::npos) return "";
+  const size_t close = what.find('\'', open + 9);
+  const std::string token = what.substr(open + 9, close - open - 9);
+  const size_t at = token.empty() ? std::string::npos : text.find(token);
+  return at == std::string::npos ? "" : lineColumn(text, at + 1) + ": ";
+}
+
 }  // namespace
 
 std::optional<json> SceneLoader::readJson(const std::string& file, std::string* error) {
@@ -371,14 +446,35 @@ std::optional<json> SceneLoader::readJson(const std::string& file, std::string* 
     return std::nullopt;
   }
   std::string path = world_.assets.path("scenes/" + file);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "scenes/" + file + ": file not found";
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    *error = "scenes/" + file + ": is a folder, not a scene file";
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "scenes/" + file + (fs::exists(path, ec) ? ": can't be read" : ": file not found");
+    return std::nullopt;
+  }
+  const auto size = fs::file_size(path, ec);
+  if (!ec && size > kMaxFileBytes) {
+    *error = "scenes/" + file + ": " + std::to_string(size) +
+             " bytes, more than a scene file may have (" + std::to_string(kMaxFileBytes) + ")";
+    return std::nullopt;
+  }
+  std::string text(std::min<size_t>(ec ? kMaxFileBytes + 1 : size, kMaxFileBytes + 1), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) {
+    *error = "scenes/" + file + ": more than " + std::to_string(kMaxFileBytes) +
+             " bytes, more than a scene file may have";
+    return std::nullopt;
+  }
+  if (size_t at = tooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
+    *error = "scenes/" + file + ":" + lineColumn(text, at + 1) + ": nests deeper than " +
+             std::to_string(kMaxJsonDepth) + " levels of lists and objects";
+    return std::nullopt;
+  }
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
@@ -386,8 +482,13 @@ std::optional<json> SceneLoader::readJson(const std::string& file, std::string* 
     // keep nlohmann's reason, drop its own position prefix
     if (auto p = msg.find("syntax error"); p != std::string::npos) msg = msg.substr(p);
     *error = "scenes/" + file + ":" + lineColumn(text, e.byte) + ": " + msg;
-    return std::nullopt;
+  } catch (const json::exception& e) {
+    // A number too large for a double (1e999) and the like.
+    std::string msg = e.what();
+    if (auto p = msg.find("] "); p != std::string::npos) msg = msg.substr(p + 2);
+    *error = "scenes/" + file + ":" + overflowPlace(text, msg) + msg;
   }
+  return std::nullopt;
 }
 
 namespace {
@@ -436,8 +537,13 @@ bool SceneLoader::resolveIncludes(json& objects, const std::string& file, int de
       *error = "scenes/" + file + ": every object must be a JSON object";
       return false;
     }
+    if (++objectsSeen_ > kMaxObjects) {
+      *error = where("scenes/" + file, nameOf(o), "") + ": the scene has more than " +
+               std::to_string(kMaxObjects) + " objects, included ones counted each time";
+      return false;
+    }
     if (auto inc = o.find("include"); inc != o.end()) {
-      if (depth > 8) {
+      if (depth > kMaxIncludeDepth) {
         *error = "scenes/" + file + ": includes nest too deeply";
         return false;
       }
@@ -446,6 +552,11 @@ bool SceneLoader::resolveIncludes(json& objects, const std::string& file, int de
         return false;
       }
       std::string incFile = inc->get<std::string>();
+      if (++includesRead_ > kMaxIncludes) {
+        *error = where("scenes/" + file, nameOf(o), "include") + ": the scene includes more than " +
+                 std::to_string(kMaxIncludes) + " files in all";
+        return false;
+      }
       auto base = readJson(incFile, error);
       if (!base) {
         *error = where("scenes/" + file, nameOf(o), "include") + ": " + *error;
@@ -475,8 +586,20 @@ bool SceneLoader::resolveIncludes(json& objects, const std::string& file, int de
   return true;
 }
 
+// Nothing a file holds escapes as an exception: whatever the library throws becomes the error.
 std::optional<json> SceneLoader::parse(const std::string& file, std::string* error) {
   missing_ = false;
+  includesRead_ = 0;
+  objectsSeen_ = 0;
+  try {
+    return parseFile(file, error);
+  } catch (const std::exception& e) {
+    *error = "scenes/" + file + ": " + e.what();
+    return std::nullopt;
+  }
+}
+
+std::optional<json> SceneLoader::parseFile(const std::string& file, std::string* error) {
   std::error_code ec;
   if (!fs::exists(world_.assets.path("scenes/" + file), ec)) {
     missing_ = true;
@@ -498,6 +621,11 @@ std::optional<json> SceneLoader::parse(const std::string& file, std::string* err
     for (auto& f : *inc) {
       if (!f.is_string()) {
         *error = "scenes/" + file + ": 'include' must be a list of files";
+        return std::nullopt;
+      }
+      if (++includesRead_ > kMaxIncludes) {
+        *error = "scenes/" + file + ": include: more than " + std::to_string(kMaxIncludes) +
+                 " files in all";
         return std::nullopt;
       }
       auto part = readJson(f.get<std::string>(), error);
@@ -575,12 +703,11 @@ bool readChannel(Props& p, const std::string& state, const json& c, AnimationCha
                       std::pair{"phase", &ch->phase}}) {
     auto it = c.find(k);
     if (it == c.end()) continue;
-    if (!it->is_number()) {
-      p.fail("states",
-             "the " + std::string(k) + " of a channel of '" + state + "' must be a number");
+    if (!toFloat(*it, v)) {
+      p.fail("states", "the " + std::string(k) + " of a channel of '" + state +
+                           "' must be a number a float holds");
       return false;
     }
-    *v = it->get<float>();
   }
   return true;
 }
@@ -831,11 +958,16 @@ const json* SceneLoader::animationState(const std::string& name) {
   return it == animations_->end() ? nullptr : &*it;
 }
 
-bool SceneLoader::buildObject(const json& j, GameObject* parent, std::string* error) {
+bool SceneLoader::buildObject(const json& j, GameObject* parent, int depth, std::string* error) {
   std::string file = j.value(kFileKey, std::string("?"));
   auto nameIt = j.find("name");
   if (nameIt == j.end() || !nameIt->is_string()) {
     *error = file + ": an object without a name";
+    return false;
+  }
+  if (depth > kMaxHierarchyDepth) {
+    *error = where(file, nameIt->get<std::string>(), "") + ": nested more than " +
+             std::to_string(kMaxHierarchyDepth) + " children deep";
     return false;
   }
   GameObject& o = world_.create(nameIt->get<std::string>(), parent);
@@ -844,8 +976,12 @@ bool SceneLoader::buildObject(const json& j, GameObject* parent, std::string* er
   if (auto it = j.find("controllers"); it != j.end() && !buildControllers(*it, o, file, error))
     return false;
   if (auto it = j.find("children"); it != j.end()) {
+    if (!it->is_array()) {
+      *error = where(file, o.name, "children") + ": expected a list";
+      return false;
+    }
     for (auto& ch : *it)
-      if (!buildObject(ch, &o, error)) return false;
+      if (!buildObject(ch, &o, depth + 1, error)) return false;
   }
   return true;
 }
@@ -862,8 +998,9 @@ bool SceneLoader::readPlacement(const json& j, GameObject& o, const std::string&
     o.setLocalPosition(v);
   }
   if (auto it = j.find("rotation"); it != j.end()) {
-    if (it->is_number()) {
-      o.setLocalEuler({0, 0, it->get<float>()});
+    float z = 0;
+    if (toFloat(*it, &z)) {
+      o.setLocalEuler({0, 0, z});
     } else if (readVec(*it, &v, false)) {
       o.setLocalEuler(v);
     } else {
@@ -954,17 +1091,24 @@ bool SceneLoader::bind(const Pending& p, std::string* error) {
 
 bool SceneLoader::build(const json& doc, std::string* error) {
   world_.setLoading(true);
-  bool ok = true;
-  for (auto& o : doc["objects"]) {
-    if (!buildObject(o, nullptr, error)) {
-      ok = false;
-      break;
-    }
+  bool ok = false;
+  try {
+    ok = buildAll(doc, error);
+  } catch (const std::exception& e) {
+    *error = std::string("scene data: ") + e.what();
   }
-  for (size_t i = 0; ok && i < deferred_.size(); ++i) ok = deferred_[i](error);
-  for (size_t i = 0; ok && i < pending_.size(); ++i) ok = bind(pending_[i], error);
   world_.setLoading(false);
   return ok;
+}
+
+bool SceneLoader::buildAll(const json& doc, std::string* error) {
+  for (auto& o : doc["objects"])
+    if (!buildObject(o, nullptr, 0, error)) return false;
+  for (auto& d : deferred_)
+    if (!d(error)) return false;
+  for (auto& p : pending_)
+    if (!bind(p, error)) return false;
+  return true;
 }
 
 void SceneLoader::awakeAll() {

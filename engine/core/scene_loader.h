@@ -18,6 +18,14 @@ class SceneLoader {
  public:
   explicit SceneLoader(World& world) : world_(world) {}
 
+  // Bounds on what one load reads, so that no file can exhaust the stack, memory or time.
+  static constexpr size_t kMaxFileBytes = 1 << 20;  // one scene or included file
+  static constexpr int kMaxJsonDepth = 100;         // brackets open at once in one file
+  static constexpr int kMaxIncludeDepth = 8;        // files including files
+  static constexpr int kMaxIncludes = 1000;         // included files read, in all
+  static constexpr int kMaxObjects = 10000;         // objects, included ones counted each time
+  static constexpr int kMaxHierarchyDepth = 32;     // an object's chain of parents
+
   // Reads the file (relative to the assets' scenes/ folder) with its includes resolved.
   std::optional<nlohmann::json> parse(const std::string& file, std::string* error);
   // True when parse failed because the scene's own file does not exist.
@@ -37,7 +45,9 @@ class SceneLoader {
   std::optional<nlohmann::json> readJson(const std::string& file, std::string* error);
   bool resolveIncludes(nlohmann::json& objects, const std::string& file, int depth,
                        std::string* error);
-  bool buildObject(const nlohmann::json& j, GameObject* parent, std::string* error);
+  std::optional<nlohmann::json> parseFile(const std::string& file, std::string* error);
+  bool buildAll(const nlohmann::json& doc, std::string* error);
+  bool buildObject(const nlohmann::json& j, GameObject* parent, int depth, std::string* error);
   bool buildComponents(const nlohmann::json& j, GameObject& o, const std::string& file,
                        std::string* error);
   bool readPlacement(const nlohmann::json& j, GameObject& o, const std::string& file,
@@ -49,6 +59,8 @@ class SceneLoader {
 
   World& world_;
   bool missing_ = false;
+  int includesRead_ = 0;
+  int objectsSeen_ = 0;
   std::vector<Pending> pending_;
   std::vector<std::function<bool(std::string*)>> deferred_;  // references inside components
   std::vector<Controller*> built_;

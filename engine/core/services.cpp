@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -23,7 +27,8 @@ void Log::write(LogLevel level, std::string_view text) {
   static constexpr std::string_view names[] = {"info", "warning", "error"};
   std::string_view name = names[static_cast<int>(level)];
   trace_.line(TraceType::Log).str("level", name).str("text", text);
-  if (echo_) *echo_ << '[' << name << "] " << text << '\n';
+  if (observer) observer(level, text);
+  if (echo_ && level >= least_) *echo_ << '[' << name << "] " << text << '\n';
 }
 
 std::string defaultPreferencesPath() {
@@ -42,27 +47,78 @@ std::string defaultPreferencesPath() {
 void Preferences::open(const std::string& path) {
   path_ = path;
   values_.clear();
+  kept_.clear();
+  readOnly_ = false;
   if (path.empty()) return;
   std::error_code ec;
-  if (!fs::exists(path, ec)) return;
+  // A write killed between its temporary file and the rename leaves the temporary behind.
+  fs::remove(path + ".tmp", ec);
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found) return;
+  if (ec) return leaveAlone(ec.message());
+  if (st.type() == fs::file_type::directory) return leaveAlone("it is a folder");
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > kMaxFileBytes)
+    return setAside(std::to_string(size) + " bytes, far more than preferences take");
   std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  bool good = static_cast<bool>(in) || in.eof();
-  nlohmann::json j;
-  if (good) j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (!good || j.is_discarded() || !j.is_object()) {
-    // Keep the bad file for whoever wants to look at it; never write over it.
-    std::string aside = path + ".corrupt";
-    for (int i = 1; fs::exists(aside, ec); ++i) aside = path + ".corrupt" + std::to_string(i);
-    fs::rename(path, aside, ec);
-    log_.warning("preferences file " + path + " is unreadable; using defaults (kept as " + aside +
-                 ")");
+  if (!in) return leaveAlone(std::strerror(errno));
+  std::string text(static_cast<size_t>(kMaxFileBytes) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return leaveAlone("read error");
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) return setAside("far more than preferences take");
+  readValues(text);
+}
+
+// Ints the game can use go into values_; any other value is kept for the next save, untouched.
+void Preferences::readValues(const std::string& text) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return setAside("not a JSON object");
+  std::string odd;
+  for (auto& [k, v] : j.items()) {
+    std::int64_t i = 0;
+    const bool whole =
+        v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > INT64_MAX);
+    if (whole) i = v.get<std::int64_t>();
+    if (whole && i >= INT_MIN && i <= INT_MAX) {
+      values_[k] = static_cast<int>(i);
+    } else {
+      kept_[k] = v.dump();
+      odd += (odd.empty() ? "" : ", ") + k;
+    }
+  }
+  if (!odd.empty())
+    log_.warning("preferences file " + path_ + ": " + odd +
+                 " not a whole number the game can use; using defaults for them and keeping "
+                 "them in the file as they are");
+}
+
+// A damaged file goes aside under a new name, for whoever wants to look at it; the game starts
+// a fresh one. If it can't be moved, it is left where it is and never written over.
+void Preferences::setAside(const std::string& why) {
+  std::error_code ec;
+  std::string aside = path_ + ".corrupt";
+  for (int i = 1; fs::exists(aside, ec) && i <= 1000; ++i)
+    aside = path_ + ".corrupt" + std::to_string(i);
+  if (fs::exists(aside, ec))
+    ec = std::make_error_code(std::errc::file_exists);  // never over an older damaged file
+  else
+    fs::rename(path_, aside, ec);
+  if (!ec) {
+    log_.warning("preferences file " + path_ + " is damaged (" + why + "); using defaults (the " +
+                 "damaged file is kept as " + aside + ")");
     return;
   }
-  for (auto& [k, v] : j.items()) {
-    if (v.is_number_integer()) values_[k] = v.get<int>();
-  }
+  readOnly_ = true;
+  log_.warning("preferences file " + path_ + " is damaged (" + why +
+               ") and can't be moved aside (" + ec.message() +
+               "); using defaults, and not saving over it");
+}
+
+void Preferences::leaveAlone(const std::string& why) {
+  readOnly_ = true;
+  log_.warning("preferences file " + path_ + " can't be read (" + why +
+               "); using defaults, and not saving over it");
 }
 
 int Preferences::getInt(std::string_view key, int fallback) const {
@@ -74,8 +130,9 @@ bool Preferences::hasKey(std::string_view key) const { return values_.count(key)
 
 void Preferences::setInt(std::string_view key, int value) {
   values_[std::string(key)] = value;
+  if (auto it = kept_.find(key); it != kept_.end()) kept_.erase(it);
   trace_.line(TraceType::Prefs).str("key", key).integer("value", value);
-  if (!path_.empty() && !save() && !warnedWrite_) {
+  if (saving() && !save() && !warnedWrite_) {
     warnedWrite_ = true;
     log_.warning("preferences can't be written to " + path_ + "; keeping them in memory");
   }
@@ -83,6 +140,7 @@ void Preferences::setInt(std::string_view key, int value) {
 
 bool Preferences::save() {
   nlohmann::json j = nlohmann::json::object();
+  for (auto& [k, v] : kept_) j[k] = nlohmann::json::parse(v, nullptr, false);
   for (auto& [k, v] : values_) j[k] = v;
   std::string text = j.dump(2) + "\n";
   std::error_code ec;

@@ -23,21 +23,39 @@ class Log {
   void warning(std::string_view text) { write(LogLevel::Warning, text); }
   void error(std::string_view text) { write(LogLevel::Error, text); }
   void write(LogLevel level, std::string_view text);
-  // Where lines are echoed besides the trace (stderr in a window; null for none).
-  void setEcho(std::ostream* echo) { echo_ = echo; }
+  // Where lines of at least `least` are echoed besides the trace (stderr: every line in a
+  // window, warnings and errors headless; null for none).
+  // Called with every line written (a soak run fails on the first error line).
+  std::function<void(LogLevel, std::string_view)> observer;
+  void setEcho(std::ostream* echo, LogLevel least = LogLevel::Info) {
+    echo_ = echo;
+    least_ = least;
+  }
 
  private:
   Trace& trace_;
   std::ostream* echo_ = nullptr;
+  LogLevel least_ = LogLevel::Info;
 };
 
 // Int preferences in a JSON object file, written atomically on every change.
 class Preferences {
  public:
   Preferences(Log& log, Trace& trace) : log_(log), trace_(trace) {}
-  // Reads the file (absent: empty). Unreadable or corrupt: defaults, one warning, and the bad
-  // file renamed aside so it is never overwritten. Empty path: memory only.
+  // Larger than any file the game writes: beyond it the file is taken for damaged.
+  static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+  // Reads the file (absent: empty); a warning for anything else than a good file, and nothing
+  // the player had is ever lost:
+  // - damaged (not a JSON object, or larger than kMaxFileBytes): defaults, and the file renamed
+  //   aside; if it can't be, it is left alone and never written over;
+  // - there but unreadable (permissions, a folder, an I/O error): defaults, and never written
+  //   over, nor renamed;
+  // - a key whose value is no whole number an int holds: the default for it, and the value kept
+  //   in the file as it was (until the game stores that key itself).
+  // Empty path: memory only.
   void open(const std::string& path);
+  // False when the file is left untouched for the rest of the run (it could not be read).
+  bool saving() const { return !path_.empty() && !readOnly_; }
   int getInt(std::string_view key, int fallback = 0) const;
   void setInt(std::string_view key, int value);
   bool hasKey(std::string_view key) const;
@@ -47,10 +65,15 @@ class Preferences {
 
  private:
   bool save();
+  void readValues(const std::string& text);
+  void setAside(const std::string& why);
+  void leaveAlone(const std::string& why);
   Log& log_;
   Trace& trace_;
   std::string path_;
   std::map<std::string, int, std::less<>> values_;
+  std::map<std::string, std::string, std::less<>> kept_;  // unusable values, as JSON text
+  bool readOnly_ = false;
   bool warnedWrite_ = false;
 };
 
@@ -77,6 +100,8 @@ class Platform {
 
   void quit();
   bool quitRequested() const { return quit_; }
+  // A soak run that plays on after the game asked to quit (and starts it again).
+  void cancelQuit() { quit_ = false; }
 
   void seed(std::uint32_t s) { rng_.seed(s); }
   // A whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Script, ValidLine, testing::Values(
 // clang-format on
 
 struct InvalidCase {
-  const char* script;
+  std::string_view script;  // may hold a NUL byte
   int line;
   const char* message;
 };
@@ -168,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P(Script, InvalidScript, testing::Values(
     InvalidCase{"dump", 1, "line 1: missing argument for dump"},
     InvalidCase{"dump 3", 1, "line 1: bad name '3' for dump"},
     InvalidCase{"shot", 1, "line 1: missing argument for shot"},
-    InvalidCase{"shot \"\"", 1, "line 1: empty name for shot"}));
+    InvalidCase{"shot \"\"", 1, "line 1: empty name for shot"},
+    // A NUL byte (a binary file given as a script) is named as such, not as a bad command.
+    InvalidCase{std::string_view("wait 1\ntap po\0t\n", 14), 2,
+                "line 2: a NUL byte at column 7 (a script is text)"},
+    InvalidCase{std::string_view("\0\x89PNG", 5), 1,
+                "line 1: a NUL byte at column 1 (a script is text)"}));
 // clang-format on
 
 TEST(Script, KeepsLineNumbersAcrossCommentsBlankLinesAndCrlf) {

@@ -205,6 +205,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The column is the closing brace after the trailing comma on line 3.
         BadCase{"bad_state.json", {"bad_state.json", "'jar'", "animation.states", "'Jelly'"}},
         BadCase{"bad_key.json", {"bad_key.json", "unknown key 'camera'"}},
+        // Numbers beyond what the game's floats and ints hold are refused, never wrapped.
+        BadCase{"bad_overflow.json", {"bad_overflow.json:1:", "number overflow", "1e999"}},
+        BadCase{"bad_float_range.json",
+                {"bad_float_range.json", "'probe'", "field 'speed'", "out of range"}},
+        BadCase{"bad_int_range.json",
+                {"bad_int_range.json", "'probe'", "field 'count'", "out of range"}},
+        BadCase{"bad_order_range.json",
+                {"bad_order_range.json", "'pan'", "sprite.order", "out of range"}},
+        // A picture file that is there but holds no picture is not called missing.
+        BadCase{"bad_garbage_picture.json",
+                {"bad_garbage_picture.json", "'pan'", "art/garbage.png", "not a picture"}},
+        BadCase{"bad_empty_picture.json",
+                {"bad_empty_picture.json", "'pan'", "art/empty.svg", "empty"}},
         BadCase{"bad_syntax.json", {"bad_syntax.json:3:40:", "syntax error"}},
         // The file ends inside the list: the position is just past its last line.
         BadCase{"bad_syntax_eof.json", {"bad_syntax_eof.json:3:1:", "end of input"}},

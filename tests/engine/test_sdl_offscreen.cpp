@@ -310,6 +310,16 @@ TEST(SdlRasterise, TheDiskCacheServesOnlyTheSameDrawingAtTheSameSize) {
   EXPECT_TRUE(near(draw(40, 40), {0, 0, 255}, 12)) << "an edited drawing is drawn anew";
   for (const fs::path& f : cached()) fs::resize_file(f, 20);  // torn files
   EXPECT_TRUE(near(draw(40, 40), {0, 0, 255}, 12));
+  // Pixel bytes damaged on disk, header intact: the checksum sends it back to the rasteriser,
+  // and the entry is written anew for the runs after.
+  for (const fs::path& f : cached()) {
+    std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+    std::string junk(40 * 4 * 8, '\x7f');
+    io.seekp(16 + 40 * 4 * 5);  // rows 5 to 12, over the sampled pixel at (10, 10)
+    io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  EXPECT_TRUE(near(draw(40, 40), {0, 0, 255}, 12)) << "a damaged entry is drawn afresh";
+  EXPECT_TRUE(near(draw(40, 40), {0, 0, 255}, 12)) << "and rewritten whole";
   unsetenv("TADKA_CACHE_DIR");
   fs::remove_all(dir);
 }

@@ -2,6 +2,8 @@
 // web addresses, quitting, random numbers, the log and the trace line format.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -136,16 +139,102 @@ TEST_F(ServicesTest, AnUnreadableFileGivesDefaultsAWarningAndIsKeptAside) {
   }
 }
 
-TEST_F(ServicesTest, ValuesThatAreNotWholeNumbersAreIgnored) {
+// A value the game can't use is no reason to lose it: the default stands in for it, one warning
+// names it, and every later save writes it back as it was.
+TEST_F(ServicesTest, ValuesThatAreNoIntAreKeptInTheFileAndTheDefaultUsed) {
+  const char* values[] = {"true",       "[1]",         "\"yes\"", "2.5",
+                          "4294967297", "-2147483649", "1e999",   "18446744073709551615",
+                          "{\"a\": 1}", "null"};
+  const fs::path file = dir / "prefs.json";
+  for (const char* v : values) {
+    if (std::string(v) == "1e999") continue;  // not JSON at all: the damaged-file case
+    { std::ofstream(file) << "{\"Consent\": 1, \"IsWeRated\": " << v << "}"; }
+    const json before = json::parse(readFile(file));
+    out.str("");
+    prefs.open(file.string());
+    EXPECT_EQ(prefs.getInt("Consent"), 1) << v;
+    EXPECT_EQ(prefs.getInt("IsWeRated", 0), 0) << v << ": the default, never a wrapped value";
+    EXPECT_FALSE(prefs.hasKey("IsWeRated")) << v;
+    const auto warnings = logOf("warning");
+    ASSERT_EQ(warnings.size(), 1u) << v;
+    EXPECT_NE(warnings[0].find("IsWeRated"), std::string::npos) << warnings[0];
+    prefs.setInt("Video1", 1);  // the menu saves at once
+    json after = json::parse(readFile(file));
+    EXPECT_EQ(after["IsWeRated"], before["IsWeRated"]) << v << ": kept untouched";
+    EXPECT_EQ(after["Video1"], 1);
+    // The game storing the key itself replaces the odd value.
+    prefs.setInt("IsWeRated", 0);
+    EXPECT_EQ(json::parse(readFile(file))["IsWeRated"], 0) << v;
+    fs::remove(file);
+  }
+}
+
+TEST_F(ServicesTest, AFileBeyondASaneSizeIsSetAsideUnreadWithOneWarning) {
   const fs::path file = dir / "prefs.json";
   {
-    std::ofstream f(file);
-    f << R"({"Consent": 1, "Video1": "yes", "Video2": 2.5, "IsWeRated": true})";
+    std::ofstream f(file, std::ios::binary);
+    f << "{\"Consent\": 1, \"pad\": \"" << std::string(Preferences::kMaxFileBytes, 'x') << "\"}";
   }
+  const auto size = fs::file_size(file);
   prefs.open(file.string());
-  EXPECT_EQ(prefs.getInt("Consent"), 1);
-  for (const char* key : {"Video1", "Video2", "IsWeRated"}) EXPECT_FALSE(prefs.hasKey(key)) << key;
-  EXPECT_TRUE(logOf("warning").empty());
+  EXPECT_EQ(prefs.getInt("Consent", 5), 5);
+  ASSERT_EQ(logOf("warning").size(), 1u);
+  EXPECT_NE(logOf("warning")[0].find("damaged"), std::string::npos);
+  EXPECT_EQ(fs::file_size(file.string() + ".corrupt"), size);
+  prefs.setInt("Consent", 0);
+  EXPECT_EQ(json::parse(readFile(file)), (json{{"Consent", 0}}));
+}
+
+// A file that is there but can't be read may be a good one: it is never renamed nor written
+// over, and the warning says the game plays on defaults without saving.
+TEST_F(ServicesTest, AFileThatCantBeReadIsLeftAloneAndNeverSavedOver) {
+  struct Case {
+    const char* what;
+    std::string path;
+  };
+  std::vector<Case> cases = {{"a folder", (dir / "prefs_dir").string()},
+                             // reading a process's memory at address 0 is an I/O error
+                             {"an I/O error", "/proc/self/mem"}};
+  fs::create_directories(dir / "prefs_dir" / "inside");
+  if (::geteuid() != 0) {
+    const fs::path locked = dir / "locked.json";
+    { std::ofstream(locked) << R"({"Video1": 1})"; }
+    fs::permissions(locked, fs::perms::none);
+    cases.push_back({"no permission", locked.string()});
+  }
+  for (const Case& c : cases) {
+    out.str("");
+    prefs.open(c.path);
+    EXPECT_EQ(prefs.getInt("Video1", 0), 0) << c.what;
+    const auto warnings = logOf("warning");
+    ASSERT_EQ(warnings.size(), 1u) << c.what;
+    EXPECT_NE(warnings[0].find("can't be read"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("not saving over it"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find("kept as"), std::string::npos) << warnings[0];
+    EXPECT_FALSE(prefs.saving()) << c.what;
+    prefs.setInt("Video1", 1);  // plays on in memory
+    EXPECT_EQ(prefs.getInt("Video1"), 1) << c.what;
+    EXPECT_FALSE(fs::exists(c.path + ".corrupt")) << c.what;
+    EXPECT_FALSE(fs::exists(c.path + ".tmp")) << c.what;
+    EXPECT_EQ(logOf("warning").size(), 1u) << c.what << ": no write was tried";
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "prefs_dir" / "inside"));
+  if (::geteuid() != 0) {
+    fs::permissions(dir / "locked.json", fs::perms::owner_all);
+    EXPECT_EQ(json::parse(readFile(dir / "locked.json")), (json{{"Video1", 1}}));
+  }
+}
+
+// A damaged file in a folder where nothing can be renamed (/proc) stays where it is: the warning
+// says so instead of naming a copy that was never made, and nothing is written over it.
+TEST_F(ServicesTest, ADamagedFileThatCantBeMovedAsideIsLeftAloneAndSaidSo) {
+  prefs.open("/proc/self/cmdline");  // NUL-separated words, no JSON
+  const auto warnings = logOf("warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("damaged"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("can't be moved aside"), std::string::npos) << warnings[0];
+  EXPECT_EQ(warnings[0].find("kept as"), std::string::npos) << warnings[0];
+  EXPECT_FALSE(prefs.saving());
 }
 
 TEST_F(ServicesTest, AnUnwritablePlaceKeepsValuesInMemoryWithOneWarning) {
@@ -158,6 +247,62 @@ TEST_F(ServicesTest, AnUnwritablePlaceKeepsValuesInMemoryWithOneWarning) {
   EXPECT_EQ(prefs.getInt("ConsentSet"), 1);
   EXPECT_EQ(logOf("warning").size(), 1u);
   EXPECT_EQ(readFile(blocker), "x");
+}
+
+// A child writes preferences as fast as it can and is killed with SIGKILL at a random moment,
+// 200 times over: after every kill the file is the old one or the new one, whole, and at most
+// the one temporary file of the write cut short is left, which the next start clears.
+TEST_F(ServicesTest, WritesKilledAtRandomMomentsLeaveTheOldOrTheNewFileNeverATornOne) {
+  const fs::path file = dir / "prefs.json";
+  constexpr int kPads = 40;
+  {
+    Preferences first{log, trace};
+    first.open(file.string());
+    for (int i = 0; i < kPads; ++i) first.setInt("pad" + std::to_string(i), 1000 + i);
+    first.setInt("Counter", 0);
+  }
+  std::mt19937 rng(20270101u);
+  int last = 0, torn = 0, changed = 0;
+  for (int round = 0; round < 200; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Trace t;
+      Log l{t};
+      Preferences p{l, t};
+      p.open(file.string());
+      for (int v = p.getInt("Counter") + 1;; ++v) p.setInt("Counter", v);
+    }
+    ::usleep(std::uniform_int_distribution<unsigned>(0, 3000)(rng));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(dir)) {
+      ++entries;
+      const std::string n = e.path().filename().string();
+      EXPECT_TRUE(n == "prefs.json" || n == "prefs.json.tmp") << n;
+    }
+    EXPECT_LE(entries, 2) << "no temporary files pile up";
+    const json j = json::parse(readFile(file), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || j.size() != kPads + 1u) {
+      ++torn;
+      continue;
+    }
+    for (int i = 0; i < kPads; ++i) EXPECT_EQ(j["pad" + std::to_string(i)], 1000 + i);
+    const int now = j["Counter"].get<int>();
+    EXPECT_GE(now, last) << "never an older file than one already read";
+    changed += now > last;
+    last = now;
+  }
+  EXPECT_EQ(torn, 0);
+  EXPECT_GT(changed, 0) << "the children must have been killed while writing";
+  prefs.open(file.string());
+  EXPECT_EQ(prefs.getInt("Counter", -1), last);
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp")) << "the next start clears the leftover";
+  EXPECT_TRUE(logOf("warning").empty());
 }
 
 TEST_F(ServicesTest, AnEmptyPathKeepsPreferencesInMemoryOnly) {

@@ -90,13 +90,18 @@ std::string pictureCacheDir() {
   return {};
 }
 
-constexpr char kCacheMagic[8] = {'T', 'K', 'P', 'X', '0', '0', '0', '1'};
+// A cached raster: magic, width and height, the pixel rows, then a checksum of the rows, so a
+// file damaged on disk is drawn afresh rather than shown damaged on every later run.
+constexpr char kCacheMagic[8] = {'T', 'K', 'P', 'X', '0', '0', '0', '2'};
+
+constexpr std::uint64_t kFnvStart = 1469598103934665603ull;
+void fnvMix(std::uint64_t& hash, const unsigned char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+}
 
 std::string cacheFile(const std::string& dir, const void* data, size_t size, int w, int h) {
-  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  auto mix = [&hash](const unsigned char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
-  };
+  std::uint64_t hash = kFnvStart;  // FNV-1a
+  auto mix = [&hash](const unsigned char* p, size_t n) { fnvMix(hash, p, n); };
   mix(static_cast<const unsigned char*>(data), size);
   const int dims[2] = {w, h};
   mix(reinterpret_cast<const unsigned char*>(dims), sizeof dims);
@@ -105,7 +110,7 @@ std::string cacheFile(const std::string& dir, const void* data, size_t size, int
   return dir + "/" + name;
 }
 
-// A cached raster of exactly w x h, or null (missing, torn or of another size).
+// A cached raster of exactly w x h, or null (missing, torn, damaged or of another size).
 SDL_Surface* readCached(const std::string& file, int w, int h) {
   std::FILE* f = std::fopen(file.c_str(), "rb");
   if (!f) return nullptr;
@@ -115,12 +120,20 @@ SDL_Surface* readCached(const std::string& file, int w, int h) {
   if (std::fread(magic, 1, 8, f) == 8 && std::memcmp(magic, kCacheMagic, 8) == 0 &&
       std::fread(dims, sizeof dims, 1, f) == 1 && dims[0] == w && dims[1] == h) {
     s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    std::uint64_t sum = kFnvStart;
     for (int y = 0; s && y < h; ++y) {
       auto* row = static_cast<unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
       if (std::fread(row, 4, static_cast<size_t>(w), f) != static_cast<size_t>(w)) {
         SDL_FreeSurface(s);
         s = nullptr;
+      } else {
+        fnvMix(sum, row, static_cast<size_t>(w) * 4);
       }
+    }
+    std::uint64_t stored = 0;
+    if (s && (std::fread(&stored, sizeof stored, 1, f) != 1 || stored != sum)) {
+      SDL_FreeSurface(s);
+      s = nullptr;
     }
   }
   std::fclose(f);
@@ -137,10 +150,13 @@ void writeCached(const std::string& dir, const std::string& file, SDL_Surface* s
   if (!f) return;
   const std::int32_t dims[2] = {s->w, s->h};
   bool ok = std::fwrite(kCacheMagic, 1, 8, f) == 8 && std::fwrite(dims, sizeof dims, 1, f) == 1;
+  std::uint64_t sum = kFnvStart;
   for (int y = 0; ok && y < s->h; ++y) {
     auto* row = static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
     ok = std::fwrite(row, 4, static_cast<size_t>(s->w), f) == static_cast<size_t>(s->w);
+    fnvMix(sum, row, static_cast<size_t>(s->w) * 4);
   }
+  ok = ok && std::fwrite(&sum, sizeof sum, 1, f) == 1;
   ok = std::fclose(f) == 0 && ok;
   if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) std::remove(tmp.c_str());
 }
