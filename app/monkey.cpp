@@ -32,12 +32,8 @@ std::vector<game::Station*> stations(const eng::World& w) {
 
 }  // namespace
 
-void Monkey::noteError(std::string_view text) {
-  const std::string_view missing = ": file not found";
-  const bool sceneToCome = text.starts_with("scene '") && text.ends_with(missing) &&
-                           text.find("can't be loaded: scenes/") != std::string_view::npos;
-  if (!sceneToCome) errors_.emplace_back(text);
-}
+// Every scene of the catalogue is there, so any error line is a fault.
+void Monkey::noteError(std::string_view text) { errors_.emplace_back(text); }
 
 Vec3 Monkey::anyPoint(const eng::World& world) {
   const eng::Bounds v = view(world);
