@@ -217,6 +217,8 @@ class Session {
   int openTrace();
   void setUpPlatform();
   int openWindow();
+  float measuredStep(double* lastReal);
+  bool paceScriptedFrame(float step);
   int playFrames();
 
   const Options& opt_;
@@ -263,6 +265,8 @@ class Session {
       std::fclose(f);
     }
   }
+  double scriptClockStart_ = 0;  // window clock at frame 0 of a scripted run
+  int undrawn_ = 0;              // frames left undrawn in a row while catching up
   std::unique_ptr<eng::SdlWindow> window_;
   std::unique_ptr<eng::SdlRenderer> offscreen_;
   std::unique_ptr<eng::SdlAudio> audio_;
@@ -334,6 +338,16 @@ Resolved Session::resolve(const std::string& name) {
   return r;
 }
 
+// An item drawn by its children (the knife) is on the layer of its first sprite, depth first in
+// child order.
+const eng::Sprite* firstDescendantSprite(const GameObject& o) {
+  for (const GameObject* c : o.children()) {
+    if (const auto* sp = c->get<eng::Sprite>()) return sp;
+    if (const eng::Sprite* sp = firstDescendantSprite(*c)) return sp;
+  }
+  return nullptr;
+}
+
 void Session::dump(const std::string& name, const Resolved& r) {
   if (r.isValue) {
     world_.trace.line(eng::TraceType::Value).str("field", name).raw("value", r.valueJson);
@@ -354,8 +368,9 @@ void Session::dump(const std::string& name, const Resolved& r) {
     line.num("alpha", sp->color.a);
   else if (im)
     line.num("alpha", im->color.a);
+  if (const eng::Sprite* drawn = sp ? sp : firstDescendantSprite(*o))
+    line.str("layer", eng::drawLayerName(drawn->layer)).integer("order", drawn->order);
   if (sp) {
-    line.str("layer", eng::drawLayerName(sp->layer)).integer("order", sp->order);
     if (sp->picture) line.str("picture", sp->picture->name);
     line.boolean("sprite_enabled", sp->enabled());
   } else if (im && im->picture) {
@@ -753,6 +768,38 @@ int Session::openWindow() {
   return 0;
 }
 
+// A window without a script runs at real time: the measured frame time, capped at 0.1 s.
+float Session::measuredStep(double* lastReal) {
+  const double now = window_->secondsSinceStart();
+  const float dt = static_cast<float>(std::min(0.1, std::max(0.0, now - *lastReal)));
+  *lastReal = now;
+  return dt;
+}
+
+// With a script the game advances exactly one fixed step a frame, as headless, so the script's
+// frame counts mean what they mean there. Frames are paced to real time so the run plays as a
+// demo; when the machine falls behind (a cold picture cache, a slow display) frames go undrawn
+// until it catches up, but at least every eighth frame is drawn so the window stays alive.
+bool Session::paceScriptedFrame(float step) {
+  const double due = static_cast<double>(world_.time.frame) * step;
+  const double now = window_->secondsSinceStart() - scriptClockStart_;
+  // Unpaced, a present (held to the display's refresh) would pace the run again: one frame in
+  // ten is drawn.
+  if (opt_.unpaced) return world_.time.frame % 10 == 0;
+  if (now < due) {
+    window_->waitSeconds(due - now);
+    undrawn_ = 0;
+    return true;
+  }
+  const bool behind = now - due > 0.1;
+  if (behind && undrawn_ < 7) {
+    ++undrawn_;
+    return false;
+  }
+  undrawn_ = 0;
+  return true;
+}
+
 // The frames until the time, the frame count or the script runs out, or the game quits.
 // Non-zero on a script error or a fatal one.
 int Session::playFrames() {
@@ -761,19 +808,22 @@ int Session::playFrames() {
       opt_.seconds ? *opt_.seconds : (opt_.headless && !scripted && !opt_.frames ? 10.0 : -1.0);
   const float step = 1.0f / static_cast<float>(opt_.fps);
   double lastReal = window_ ? window_->secondsSinceStart() : 0;
+  scriptClockStart_ = lastReal - static_cast<double>(world_.time.frame) * step;
   bool scriptDone = !scripted;
   for (;;) {
     if (limit >= 0 && world_.time.realtime + step / 2 > limit) break;
     if (opt_.frames && world_.time.frame >= *opt_.frames) break;
     eng::InputState in;
     float dt = step;
+    bool draw = true;
     if (window_) {
       window_->pollInput(in);
       if (in.quitRequested) break;
       world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
-      double now = window_->secondsSinceStart();
-      dt = static_cast<float>(std::min(0.1, std::max(0.0, now - lastReal)));
-      lastReal = now;
+      if (scripted)
+        draw = paceScriptedFrame(step);
+      else
+        dt = measuredStep(&lastReal);
     }
     if (!scriptDone) {
       int st = 0;
@@ -793,7 +843,7 @@ int Session::playFrames() {
     }
     if (stationShotPending_) saveStationShot();
     if (world_.platform.quitRequested()) break;
-    if (window_) {
+    if (window_ && draw) {
       draw_->build(world_, list_);
       window_->renderer().render(list_);
       if (!firstFrameShown_) noteFirstFrame();

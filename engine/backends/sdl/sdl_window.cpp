@@ -77,6 +77,10 @@ double SdlWindow::secondsSinceStart() const {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void SdlWindow::waitSeconds(double s) {
+  if (s > 0) SDL_Delay(static_cast<Uint32>(s * 1000.0));
+}
+
 void SdlWindow::toggleFullscreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

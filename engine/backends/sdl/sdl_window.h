@@ -50,6 +50,8 @@ class SdlWindow {
   int fingersDown() const { return static_cast<int>(fingers_.size()); }
   void toggleFullscreen();
   double secondsSinceStart() const;
+  // Sleeps the thread (pacing a fixed-step run to real time).
+  static void waitSeconds(double s);
 
  private:
   enum class Owner { None, Mouse, Finger };
