@@ -175,12 +175,26 @@ void DrawBuilder::drawSprite(const Frame& f, const Item& it, const Sprite& s) {
 
 void DrawBuilder::drawParticles(const Frame& f, const Item& it, const ParticleEffect& p) {
   Vec3 origin = it.matrix.translation();
-  TextureId tex = texture(p.picture, p.sizeStart * f.ppu, p.sizeStart * f.ppu);
+  float k = 1;
+  if (p.scaleWithObject) {
+    const Vec3 sc = it.object->lossyScale();
+    k = std::min(std::abs(sc.x), std::abs(sc.y));
+    if (k < 1e-3f) return;
+  }
+  const float px = std::max(p.sizeStart, p.sizeEnd) * f.ppu * k;
+  const Picture* lastPicture = p.picture;
+  TextureId tex = texture(p.picture, px, px);
   p.forEachParticle([&](const ParticleEffect::Particle& pt) {
-    Affine m = Affine::trs(origin + pt.position, Quat::axisAngle({0, 0, 1}, pt.degrees), {1, 1, 1});
+    if (pt.picture != lastPicture) {
+      lastPicture = pt.picture;
+      tex = texture(pt.picture, px, px);
+    }
+    Affine m =
+        Affine::trs(origin + pt.position * k, Quat::axisAngle({0, 0, 1}, pt.degrees), {1, 1, 1});
     Color c = pt.color;
     c.a = clamp01(c.a) * it.alpha;
-    quad(f.out, f.world, tex, m, pt.size / 2, pt.size / 2, c);
+    const float half = pt.size / 2 * k;
+    quad(f.out, f.world, tex, m, half * pt.squash, half, c);
   });
 }
 
