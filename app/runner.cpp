@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/background_pause.h"
 #include "app/script.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_renderer.h"
@@ -218,6 +219,7 @@ class Session {
   void setUpPlatform();
   int openWindow();
   float measuredStep(double* lastReal);
+  void openAudioDevice();
   bool paceScriptedFrame(float step);
   int playFrames();
 
@@ -270,6 +272,8 @@ class Session {
   std::unique_ptr<eng::SdlWindow> window_;
   std::unique_ptr<eng::SdlRenderer> offscreen_;
   std::unique_ptr<eng::SdlAudio> audio_;
+  eng::DeferredAudio deferredAudio_;  // the game's audio in a window, the device behind it
+  BackgroundPause pause_{world_, &deferredAudio_};
   std::unique_ptr<eng::DrawBuilder> draw_;
   std::unique_ptr<eng::DrawBuilder> offscreenDraw_;
   eng::DrawList list_;
@@ -756,16 +760,22 @@ int Session::openWindow() {
   window_ = eng::SdlWindow::open("Tadka Kitchen", 1200, 800, &why);
   if (!window_) return fail(1, why + "; try --headless");
   world_.log.setEcho(&err_);
-  std::string warning;
-  audio_ = eng::SdlAudio::open(&warning);
-  if (audio_)
-    world_.setAudio(audio_.get());
-  else
-    world_.log.warning("no audio device (" + warning + "); the game runs silently");
+  // The device opens after the first frame is shown (openAudioDevice).
+  world_.setAudio(&deferredAudio_);
+  if (opt_.fullscreen) window_->setFullscreen(true);
   draw_ = std::make_unique<eng::DrawBuilder>(window_->renderer());
   draw_->drawOnTop = game::LocalAdSdk::drawOnTop;
   world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
   return 0;
+}
+
+// Probing the audio drivers can take a tenth of a second; the first picture never waits for it.
+// Sounds asked for before now start as the device opens.
+void Session::openAudioDevice() {
+  std::string warning;
+  audio_ = eng::SdlAudio::open(&warning);
+  deferredAudio_.attach(audio_.get());
+  if (!audio_) world_.log.warning("no audio device (" + warning + "); the game runs silently");
 }
 
 // A window without a script runs at real time: the measured frame time, capped at 0.1 s.
@@ -820,10 +830,17 @@ int Session::playFrames() {
       window_->pollInput(in);
       if (in.quitRequested) break;
       world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
-      if (scripted)
+      if (scripted) {
         draw = paceScriptedFrame(step);
-      else
+      } else {
         dt = measuredStep(&lastReal);
+        // A script plays its own timeline whatever the window's focus; a player is paused.
+        if (pause_.update(in)) {
+          world_.idle(dt);
+          window_->renderer().render(list_);
+          continue;
+        }
+      }
     }
     if (!scriptDone) {
       int st = 0;
@@ -846,7 +863,10 @@ int Session::playFrames() {
     if (window_ && draw) {
       draw_->build(world_, list_);
       window_->renderer().render(list_);
-      if (!firstFrameShown_) noteFirstFrame();
+      if (!firstFrameShown_) {
+        noteFirstFrame();
+        openAudioDevice();
+      }
     }
   }
   return 0;

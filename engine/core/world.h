@@ -166,6 +166,11 @@ class World {
   const std::optional<std::string>& fatalError() const { return fatal_; }
   void setFatalError(std::string message);
 
+  // The game is in the background: no frame runs and its clocks stand still, but the SDKs'
+  // own real-time countdowns (a full-screen ad's, a load's) go on and deliver when due.
+  void idle(float realDelta);
+  double sdkClock() const { return time.realtime + idleRealSeconds_; }
+
   // One whole frame.
   void step(const InputState& in, float realDeltaSeconds);
 
@@ -205,6 +210,7 @@ class World {
   std::string lastLoadError_;
   std::unique_ptr<SilentAudio> silent_;
   AudioBackend* audio_;
+  double idleRealSeconds_ = 0;  // real time spent in the background, for the SDKs' clock
   bool loading_ = false;
   bool anyDestroyPending_ = false;
   unsigned long long nextId_ = 1;

@@ -301,7 +301,14 @@ void SdlRenderer::releaseTexture(TextureId id) {
   textures_.erase(it);
 }
 
+void SdlRenderer::fitViewportToOutput() {
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
 void SdlRenderer::draw(const DrawList& list) {
+  if (!target_) fitViewportToOutput();
   SDL_SetRenderDrawColor(renderer_, toByte(list.clearR), toByte(list.clearG), toByte(list.clearB),
                          255);
   SDL_RenderClear(renderer_);

@@ -34,6 +34,8 @@ class SdlRenderer final : public Renderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+  // The viewport and scale back to the whole output, whatever size events were missed.
+  void fitViewportToOutput();
   int outputWidth() const override;
   int outputHeight() const override;
   TextureId loadPicture(const std::string& path, int pixelW, int pixelH) override;

@@ -49,6 +49,10 @@ class SdlWindow {
   bool multiTouch() const { return multiTouch_; }
   int fingersDown() const { return static_cast<int>(fingers_.size()); }
   void toggleFullscreen();
+  // Fullscreen covers the display at its own resolution (no mode change); the picture is
+  // letterboxed into whatever size the window ends up with, on the very next frame.
+  void setFullscreen(bool on);
+  bool isFullscreen() const;
   double secondsSinceStart() const;
   // Sleeps the thread (pacing a fixed-step run to real time).
   static void waitSeconds(double s);
