@@ -15,6 +15,7 @@
 
 #include "app/background_pause.h"
 #include "app/script.h"
+#include "app/window_memory.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_window.h"
@@ -272,6 +273,7 @@ class Session {
   std::unique_ptr<eng::SdlWindow> window_;
   std::unique_ptr<eng::SdlRenderer> offscreen_;
   std::unique_ptr<eng::SdlAudio> audio_;
+  std::unique_ptr<WindowMemory> windowMemory_;  // unscripted window runs only
   eng::DeferredAudio deferredAudio_;  // the game's audio in a window, the device behind it
   BackgroundPause pause_{world_, &deferredAudio_};
   std::unique_ptr<eng::DrawBuilder> draw_;
@@ -762,6 +764,14 @@ int Session::openWindow() {
   world_.log.setEcho(&err_);
   // The device opens after the first frame is shown (openAudioDevice).
   world_.setAudio(&deferredAudio_);
+  // A script replays the same way whatever window the player left last time.
+  if (opt_.script.empty()) {
+    windowMemory_ = std::make_unique<WindowMemory>(world_.prefs, world_.log);
+    std::optional<WindowPlace> last = windowMemory_->recall();
+    if (last && world_.prefs.hasKey(WindowMemory::kW))
+      window_->moveTo(last->x, last->y, last->w, last->h);
+    if (last && last->fullscreen) window_->setFullscreen(true);
+  }
   if (opt_.fullscreen) window_->setFullscreen(true);
   draw_ = std::make_unique<eng::DrawBuilder>(window_->renderer());
   draw_->drawOnTop = game::LocalAdSdk::drawOnTop;
@@ -834,6 +844,12 @@ int Session::playFrames() {
         draw = paceScriptedFrame(step);
       } else {
         dt = measuredStep(&lastReal);
+        if (windowMemory_) {
+          WindowPlace here;
+          window_->windowRect(&here.x, &here.y, &here.w, &here.h);
+          here.fullscreen = window_->isFullscreen();
+          windowMemory_->observe(here, lastReal);
+        }
         // A script plays its own timeline whatever the window's focus; a player is paused.
         if (pause_.update(in)) {
           world_.idle(dt);

@@ -87,6 +87,23 @@ bool SdlWindow::isFullscreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+void SdlWindow::windowRect(int* x, int* y, int* w, int* h) const {
+  SDL_GetWindowPosition(window_, x, y);
+  SDL_GetWindowSize(window_, w, h);
+}
+
+void SdlWindow::moveTo(int x, int y, int w, int h) {
+  SDL_SetWindowSize(window_, w, h);
+  const SDL_Point corner{x + 16, y + 16};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(d, &r) == 0 && SDL_PointInRect(&corner, &r)) {
+      SDL_SetWindowPosition(window_, x, y);
+      return;
+    }
+  }
+}
+
 void SdlWindow::setFullscreen(bool on) {
   if (on == isFullscreen()) return;
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -53,6 +53,10 @@ class SdlWindow {
   // letterboxed into whatever size the window ends up with, on the very next frame.
   void setFullscreen(bool on);
   bool isFullscreen() const;
+  // Where the window is on the desktop and its size, in window coordinates (not pixels).
+  void windowRect(int* x, int* y, int* w, int* h) const;
+  // Moves and sizes the window; a place off every display is ignored (the window stays put).
+  void moveTo(int x, int y, int w, int h);
   double secondsSinceStart() const;
   // Sleeps the thread (pacing a fixed-step run to real time).
   static void waitSeconds(double s);
