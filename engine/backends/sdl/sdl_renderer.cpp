@@ -377,4 +377,33 @@ bool rasteriseSvgToPng(const std::string& svgPath, int w, int h, const std::stri
   return ok;
 }
 
+bool readPngRgb(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgb) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return false;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return false;
+  *w = s->w;
+  *h = s->h;
+  rgb->resize(static_cast<size_t>(s->w) * s->h * 3);
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(rgb->data() + static_cast<size_t>(y) * s->w * 3,
+                static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                static_cast<size_t>(s->w) * 3);
+  SDL_FreeSurface(s);
+  return true;
+}
+
+bool writePngRgb(const std::string& path, int w, int h, const std::vector<unsigned char>& rgb) {
+  if (w <= 0 || h <= 0 || rgb.size() < static_cast<size_t>(w) * h * 3) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  if (!s) return false;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(static_cast<unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                rgb.data() + static_cast<size_t>(y) * w * 3, static_cast<size_t>(w) * 3);
+  const bool ok = savePngAtomically(s, path);
+  SDL_FreeSurface(s);
+  return ok;
+}
+
 }  // namespace eng
