@@ -214,8 +214,17 @@ void AudioSource::setVolume(float v) {
         .str("object", object().name)
         .str("op", "volume")
         .num("value", v);
-  if (voice_ >= 0) world().audio().setVolume(voice_, v);
-  for (VoiceId o : oneShots_) world().audio().setVolume(o, v);
+  applyMix();
+}
+
+float AudioSource::heard(float v) const {
+  const World::VolumeMix& m = world().volumeMix();
+  return v * (music ? m.music : m.effects);
+}
+
+void AudioSource::applyMix() {
+  if (voice_ >= 0) world().audio().setVolume(voice_, heard(volume_));
+  for (VoiceId o : oneShots_) world().audio().setVolume(o, heard(volume_));
 }
 
 void AudioSource::setEnabled(bool e) {
@@ -246,7 +255,7 @@ void AudioSource::play() {
   }
   if (!clip) return;
   if (voice_ >= 0) world().audio().stop(voice_);
-  voice_ = world().audio().play(clip->id, loop, volume_);
+  voice_ = world().audio().play(clip->id, loop, heard(volume_));
 }
 
 void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
@@ -258,7 +267,7 @@ void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
         .str("op", "play")
         .str("clip", c->name);
   std::erase_if(oneShots_, [&](VoiceId v) { return !world().audio().isPlaying(v); });
-  VoiceId v = world().audio().play(c->id, false, volume_ * volumeScale);
+  VoiceId v = world().audio().play(c->id, false, heard(volume_ * volumeScale));
   if (v >= 0) oneShots_.push_back(v);
 }
 

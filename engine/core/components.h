@@ -167,8 +167,12 @@ class AudioSource final : public Component {
   bool playOnAwake = false;
   // A source that a service speaks for (the sound service writes its own lines) is not traced.
   bool traced = true;
+  // Heard at the player's music volume (else at the effects volume), times its own.
+  bool music = false;
 
   float volume() const { return volume_; }
+  // Its voices again at its volume times the player's mix (after the mix changed).
+  void applyMix();
   void setVolume(float v);
   void setEnabled(bool e) override;
   void setClip(const AudioClip* c) { clip = c; }
@@ -184,6 +188,7 @@ class AudioSource final : public Component {
   friend class World;
   // Ends its own voices, without a line: its object is going.
   void silence();
+  float heard(float v) const;
   float volume_ = 1;
   VoiceId voice_ = -1;
   std::vector<VoiceId> oneShots_;

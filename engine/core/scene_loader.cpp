@@ -715,6 +715,7 @@ void read(Build& b, AudioSource& a) {
   b.p.number("volume", vol);
   a.setVolumeSilently(vol);
   b.p.boolean("loop", a.loop);
+  b.p.boolean("music", a.music);
   b.p.boolean("playOnAwake", a.playOnAwake);
   a.setEnabledSilently(readEnabled(b.p));
 }

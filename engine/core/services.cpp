@@ -61,7 +61,10 @@ void Preferences::open(const std::string& path) {
     return;
   }
   for (auto& [k, v] : j.items()) {
-    if (v.is_number_integer()) values_[k] = v.get<int>();
+    if (v.is_number_integer())
+      values_[k] = v.get<int>();
+    else
+      notInts_.insert(k);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,8 @@ class Preferences {
   int getInt(std::string_view key, int fallback = 0) const;
   void setInt(std::string_view key, int value);
   bool hasKey(std::string_view key) const;
+  // A key the file holds with a value that is not a whole number (left out of the values).
+  bool heldNonInt(std::string_view key) const { return notInts_.count(key) > 0; }
   const std::string& path() const { return path_; }
   // Test seam: called between writing the temporary file and renaming it.
   std::function<void()> beforeRename;
@@ -51,6 +54,7 @@ class Preferences {
   Trace& trace_;
   std::string path_;
   std::map<std::string, int, std::less<>> values_;
+  std::set<std::string, std::less<>> notInts_;
   bool warnedWrite_ = false;
 };
 

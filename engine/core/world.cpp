@@ -454,6 +454,13 @@ void World::finishFrame() {
   }
 }
 
+void World::setVolumeMix(float music, float effects) {
+  mix_ = {std::clamp(music, 0.0f, 1.0f), std::clamp(effects, 0.0f, 1.0f)};
+  for (auto& o : objects_)
+    for (auto& c : o->components())
+      if (auto* a = dynamic_cast<AudioSource*>(c.get())) a->applyMix();
+}
+
 void World::idle(float realDelta) {
   idleRealSeconds_ += realDelta;
   events.setClock(sdkClock());
