@@ -253,12 +253,20 @@ void DrawBuilder::radialFill(const Frame& f, const Affine& m, TextureId tex, con
 void DrawBuilder::drawScrollBar(const Frame& f, const GameObject& o, const ScrollBar& sb) {
   auto [m, a] = drawMatrix(&o);
   float hw = sb.rect.size.x / 2, hh = sb.rect.size.y / 2;
-  quad(f.out, f.world, 0, m, hw, hh, {0.23f, 0.14f, 0.09f, 0.35f * a});
+  // A thin groove and a thumb that stands proud of it, outlined and with a grip, so that at
+  // either end it reads as something to slide and never as a half-full bar.
+  quad(f.out, f.world, 0, m, hw, hh * 0.5f, {0.23f, 0.14f, 0.09f, 0.3f * a});
   float hs = std::clamp(sb.handleSize, 0.05f, 1.0f);
   float travel = 2 * hw * (1 - hs);
   float cx = -hw + hw * hs + travel * sb.value();
   Affine hm = m * Affine::trs({cx, 0, 0}, {}, {1, 1, 1});
-  quad(f.out, f.world, 0, hm, hw * hs, hh * 0.8f, {0.96f, 0.63f, 0.14f, a});
+  const float tw = hw * hs, th = hh * 1.8f, edge = hh * 0.45f;
+  quad(f.out, f.world, 0, hm, tw, th, {0.23f, 0.14f, 0.09f, a});
+  quad(f.out, f.world, 0, hm, tw - edge, th - edge, {0.96f, 0.63f, 0.14f, a});
+  for (float gx : {-3 * edge, 0.0f, 3 * edge}) {
+    Affine g = hm * Affine::trs({gx, 0, 0}, {}, {1, 1, 1});
+    quad(f.out, f.world, 0, g, edge * 0.5f, th * 0.5f, {0.23f, 0.14f, 0.09f, 0.7f * a});
+  }
 }
 
 void DrawBuilder::drawText(const Frame& f, const GameObject& o, const UIText& t) {
