@@ -112,6 +112,39 @@ TEST(DeferredAudio, WithoutADeviceEverythingStaysSilentAndNothingBreaks) {
   EXPECT_FALSE(audio.isPlaying(w));
 }
 
+// The player's mix: music sources at the music volume, the rest at the effects volume, each
+// times its own, on voices already playing and on those started later.
+TEST_F(Background, TheVolumeMixScalesMusicAndEffectsApart) {
+  FakeDevice device;
+  world.setAudio(&device);
+  const AudioClip* beep = world.assets.clip("beep");
+  ASSERT_NE(beep, nullptr);
+  GameObject& m = world.create("music");
+  auto& music = m.add<AudioSource>();
+  music.music = true;
+  music.loop = true;
+  music.setClip(beep);
+  music.setVolumeSilently(0.5f);
+  GameObject& e = world.create("effects");
+  auto& effects = e.add<AudioSource>();
+  effects.setClip(beep);
+  effects.loop = true;
+  music.play();
+  effects.play();
+  world.setVolumeMix(0.4f, 0.8f);
+  ASSERT_EQ(device.voices.size(), 2u);
+  EXPECT_FLOAT_EQ(device.voices[0].volume, 0.2f);
+  EXPECT_FLOAT_EQ(device.voices[1].volume, 0.8f);
+  effects.playOneShot(beep, 0.5f);
+  EXPECT_FLOAT_EQ(device.voices[2].volume, 0.4f);
+  music.setVolume(1);
+  EXPECT_FLOAT_EQ(device.voices[0].volume, 0.4f);
+  world.setVolumeMix(2, -1);  // clamped to 0..1
+  EXPECT_FLOAT_EQ(device.voices[0].volume, 1);
+  EXPECT_FLOAT_EQ(device.voices[1].volume, 0);
+  world.setAudio(nullptr);
+}
+
 TEST_F(Background, APauseMutesEveryVoiceAndGivesEachItsOwnVolumeBack) {
   DeferredAudio audio;
   FakeDevice device;
