@@ -28,11 +28,13 @@ struct Scale {
   float x = 1, y = 1;
 };
 
+// A scale of 0 is an object that grows in before it is seen: its texts are measured at full size.
 Scale scaleOf(const json& o, Scale parent) {
   if (!o.contains("scale")) return parent;
   const json& s = o["scale"];
-  if (s.is_number()) return {parent.x * s.get<float>(), parent.y * s.get<float>()};
-  return {parent.x * s[0].get<float>(), parent.y * s[1].get<float>()};
+  auto grown = [](float v) { return v == 0 ? 1.0f : v; };
+  if (s.is_number()) return {parent.x * grown(s.get<float>()), parent.y * grown(s.get<float>())};
+  return {parent.x * grown(s[0].get<float>()), parent.y * grown(s[1].get<float>())};
 }
 
 json withInclude(const json& o, const std::string& scenes) {
