@@ -42,6 +42,7 @@ std::string defaultPreferencesPath() {
 void Preferences::open(const std::string& path) {
   path_ = path;
   values_.clear();
+  notInts_.clear();
   if (path.empty()) return;
   std::error_code ec;
   if (!fs::exists(path, ec)) return;

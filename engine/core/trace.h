@@ -11,14 +11,13 @@
 
 namespace eng {
 
-#define TADKA_TRACE_TYPES(X)                                                             \
-  X(LoadRequest, "load_request")                                                         \
-  X(Scene, "scene")                                                                      \
-  X(Log, "log")                                                                          \
-  X(Sound, "sound") X(Audio, "audio") X(Particle, "particle") X(Timescale, "timescale")  \
-      X(Prefs, "prefs") X(Url, "url") X(Quit, "quit") X(Ad, "ad") X(AdEvent, "ad_event") \
-          X(Analytics, "analytics") X(AnalyticsSdk, "analytics_sdk") X(Value, "value")   \
-              X(State, "state") X(Error, "error")
+#define TADKA_TRACE_TYPES(X)                                                                \
+  X(LoadRequest, "load_request")                                                            \
+  X(Scene, "scene")                                                                         \
+  X(Log, "log") X(Sound, "sound") X(Audio, "audio") X(Particle, "particle")                 \
+      X(Timescale, "timescale") X(Prefs, "prefs") X(Url, "url") X(Quit, "quit") X(Ad, "ad") \
+          X(AdEvent, "ad_event") X(Analytics, "analytics") X(AnalyticsSdk, "analytics_sdk") \
+              X(Value, "value") X(State, "state") X(Error, "error")
 
 enum class TraceType {
 #define X(id, str) id,
