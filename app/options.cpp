@@ -30,6 +30,9 @@ const char* usageText() {
   --ad-show-seconds S    how long a full-screen ad stays up (default 2)
   --screenshot FILE      after the run, save the last frame as PNG
   --station-shots DIR    save a PNG of each station as its next button shows (DIR/NN-scene.png)
+  --fullscreen           start in a window covering the screen
+  --unpaced              in a window with a script, step as fast as the frames draw instead of
+                         pacing the fixed steps to real time, drawing one frame in ten (tests)
   --assets DIR           where scenes, pictures and sounds are (default: beside the binary)
   --monkey SEED          random input from SEED instead of a script, for --seconds (default
                          60); exit 3 with the seed on an error line or a stranded item
@@ -137,6 +140,8 @@ const OptionRule kOptionRules[] = {
      [](ArgReader& r, Options& o) { return r.number(o.adShowSeconds, 0, 1e6); }},
     {"--screenshot", [](ArgReader& r, Options& o) { return r.value(o.screenshot); }},
     {"--station-shots", [](ArgReader& r, Options& o) { return r.value(o.stationShots); }},
+    {"--fullscreen", [](ArgReader&, Options& o) { return o.fullscreen = true; }},
+    {"--unpaced", [](ArgReader&, Options& o) { return o.unpaced = true; }},
     {"--assets", [](ArgReader& r, Options& o) { return r.value(o.assets); }},
     {"--monkey", [](ArgReader& r, Options& o) { return r.whole(o.monkey, 0, 4294967295LL); }},
     {"--help", [](ArgReader&, Options& o) { return o.help = true; }},

@@ -26,6 +26,8 @@ struct Options {
   double adLoadSeconds = 0.5;
   double adShowSeconds = 2;
   std::string screenshot;
+  bool fullscreen = false;   // start fullscreen (else as the window was last left)
+  bool unpaced = false;      // a scripted window run steps without waiting for real time
   std::string stationShots;  // a PNG of each station as its next button shows, into this folder
   std::string assets;
   std::optional<unsigned> monkey;  // random input from this seed instead of a script

@@ -15,8 +15,10 @@
 #include <random>
 #include <sstream>
 
+#include "app/background_pause.h"
 #include "app/monkey.h"
 #include "app/script.h"
+#include "app/window_memory.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/backends/sdl/sdl_window.h"
@@ -226,6 +228,9 @@ class Session {
   int checkFiles();
   void setUpPlatform();
   int openWindow();
+  float measuredStep(double* lastReal);
+  void openAudioDevice();
+  bool paceScriptedFrame(float step);
   int playFrames();
 
   const Options& opt_;
@@ -275,9 +280,14 @@ class Session {
   std::unique_ptr<Monkey> monkey_;
   int monkeyFault(const std::string& fault);
   void monkeyQuit();
+  double scriptClockStart_ = 0;  // window clock at frame 0 of a scripted run
+  int undrawn_ = 0;              // frames left undrawn in a row while catching up
   std::unique_ptr<eng::SdlWindow> window_;
   std::unique_ptr<eng::SdlRenderer> offscreen_;
   std::unique_ptr<eng::SdlAudio> audio_;
+  std::unique_ptr<WindowMemory> windowMemory_;  // unscripted window runs only
+  eng::DeferredAudio deferredAudio_;  // the game's audio in a window, the device behind it
+  BackgroundPause pause_{world_, &deferredAudio_};
   std::unique_ptr<eng::DrawBuilder> draw_;
   std::unique_ptr<eng::DrawBuilder> offscreenDraw_;
   eng::DrawList list_;
@@ -346,6 +356,16 @@ Resolved Session::resolve(const std::string& name) {
   return r;
 }
 
+// An item drawn by its children (the knife) is on the layer of its first sprite, depth first in
+// child order.
+const eng::Sprite* firstDescendantSprite(const GameObject& o) {
+  for (const GameObject* c : o.children()) {
+    if (const auto* sp = c->get<eng::Sprite>()) return sp;
+    if (const eng::Sprite* sp = firstDescendantSprite(*c)) return sp;
+  }
+  return nullptr;
+}
+
 void Session::dump(const std::string& name, const Resolved& r) {
   if (r.isValue) {
     world_.trace.line(eng::TraceType::Value).str("field", name).raw("value", r.valueJson);
@@ -366,8 +386,9 @@ void Session::dump(const std::string& name, const Resolved& r) {
     line.num("alpha", sp->color.a);
   else if (im)
     line.num("alpha", im->color.a);
+  if (const eng::Sprite* drawn = sp ? sp : firstDescendantSprite(*o))
+    line.str("layer", eng::drawLayerName(drawn->layer)).integer("order", drawn->order);
   if (sp) {
-    line.str("layer", eng::drawLayerName(sp->layer)).integer("order", sp->order);
     if (sp->picture) line.str("picture", sp->picture->name);
     line.boolean("sprite_enabled", sp->enabled());
   } else if (im && im->picture) {
@@ -806,16 +827,62 @@ int Session::openWindow() {
   std::string why;
   window_ = eng::SdlWindow::open("Tadka Kitchen", 1200, 800, &why);
   if (!window_) return fail(1, why + "; try --headless");
-  std::string warning;
-  audio_ = eng::SdlAudio::open(&warning);
-  if (audio_)
-    world_.setAudio(audio_.get());
-  else
-    world_.log.warning("no audio device (" + warning + "); the game runs silently");
+  // The device opens after the first frame is shown (openAudioDevice).
+  world_.setAudio(&deferredAudio_);
+  // A script replays the same way whatever window the player left last time.
+  if (opt_.script.empty()) {
+    windowMemory_ = std::make_unique<WindowMemory>(world_.prefs, world_.log);
+    std::optional<WindowPlace> last = windowMemory_->recall();
+    if (last && world_.prefs.hasKey(WindowMemory::kW))
+      window_->moveTo(last->x, last->y, last->w, last->h);
+    if (last && last->fullscreen) window_->setFullscreen(true);
+  }
+  if (opt_.fullscreen) window_->setFullscreen(true);
   draw_ = std::make_unique<eng::DrawBuilder>(window_->renderer());
   draw_->drawOnTop = game::LocalAdSdk::drawOnTop;
   world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
   return 0;
+}
+
+// Probing the audio drivers can take a tenth of a second; the first picture never waits for it.
+// Sounds asked for before now start as the device opens.
+void Session::openAudioDevice() {
+  std::string warning;
+  audio_ = eng::SdlAudio::open(&warning);
+  deferredAudio_.attach(audio_.get());
+  if (!audio_) world_.log.warning("no audio device (" + warning + "); the game runs silently");
+}
+
+// A window without a script runs at real time: the measured frame time, capped at 0.1 s.
+float Session::measuredStep(double* lastReal) {
+  const double now = window_->secondsSinceStart();
+  const float dt = static_cast<float>(std::min(0.1, std::max(0.0, now - *lastReal)));
+  *lastReal = now;
+  return dt;
+}
+
+// With a script the game advances exactly one fixed step a frame, as headless, so the script's
+// frame counts mean what they mean there. Frames are paced to real time so the run plays as a
+// demo; when the machine falls behind (a cold picture cache, a slow display) frames go undrawn
+// until it catches up, but at least every eighth frame is drawn so the window stays alive.
+bool Session::paceScriptedFrame(float step) {
+  const double due = static_cast<double>(world_.time.frame) * step;
+  const double now = window_->secondsSinceStart() - scriptClockStart_;
+  // Unpaced, a present (held to the display's refresh) would pace the run again: one frame in
+  // ten is drawn.
+  if (opt_.unpaced) return world_.time.frame % 10 == 0;
+  if (now < due) {
+    window_->waitSeconds(due - now);
+    undrawn_ = 0;
+    return true;
+  }
+  const bool behind = now - due > 0.1;
+  if (behind && undrawn_ < 7) {
+    ++undrawn_;
+    return false;
+  }
+  undrawn_ = 0;
+  return true;
 }
 
 // The frames until the time, the frame count or the script runs out, or the game quits.
@@ -827,19 +894,35 @@ int Session::playFrames() {
                                     : (opt_.headless && !scripted && !opt_.frames ? 10.0 : -1.0);
   const float step = 1.0f / static_cast<float>(opt_.fps);
   double lastReal = window_ ? window_->secondsSinceStart() : 0;
+  scriptClockStart_ = lastReal - static_cast<double>(world_.time.frame) * step;
   bool scriptDone = !scripted;
   for (;;) {
     if (limit >= 0 && world_.time.realtime + step / 2 > limit) break;
     if (opt_.frames && world_.time.frame >= *opt_.frames) break;
     eng::InputState in;
     float dt = step;
+    bool draw = true;
     if (window_) {
       window_->pollInput(in);
       if (in.quitRequested) break;
       world_.setOutputSize(window_->renderer().outputWidth(), window_->renderer().outputHeight());
-      double now = window_->secondsSinceStart();
-      dt = static_cast<float>(std::min(0.1, std::max(0.0, now - lastReal)));
-      lastReal = now;
+      if (scripted) {
+        draw = paceScriptedFrame(step);
+      } else {
+        dt = measuredStep(&lastReal);
+        if (windowMemory_) {
+          WindowPlace here;
+          window_->windowRect(&here.x, &here.y, &here.w, &here.h);
+          here.fullscreen = window_->isFullscreen();
+          windowMemory_->observe(here, lastReal);
+        }
+        // A script plays its own timeline whatever the window's focus; a player is paused.
+        if (pause_.update(in)) {
+          world_.idle(dt);
+          window_->renderer().render(list_);
+          continue;
+        }
+      }
     }
     if (monkey_) {
       const eng::InputState m = monkey_->next(world_);
@@ -866,10 +949,13 @@ int Session::playFrames() {
     if (std::string fault; monkey_ && !monkey_->check(world_, &fault)) return monkeyFault(fault);
     if (monkey_ && world_.platform.quitRequested()) monkeyQuit();
     if (world_.platform.quitRequested()) break;
-    if (window_) {
+    if (window_ && draw) {
       draw_->build(world_, list_);
       window_->renderer().render(list_);
-      if (!firstFrameShown_) noteFirstFrame();
+      if (!firstFrameShown_) {
+        noteFirstFrame();
+        openAudioDevice();
+      }
     }
   }
   return 0;

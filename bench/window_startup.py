@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Start-up of the windowed game against the smallest SDL program, side by side.
 
-    bench/window_startup.py [BUILD_DIR] [--runs N]
+    bench/window_startup.py [BUILD_DIR] [--runs N] [--dummy-audio]
 
 Both open a 1200x800 window under a private Xvfb server, present one frame and exit; the game
 starts in the playground (scenes, pictures and fonts loaded, one frame drawn). Prints the
 median time from start to the first presented frame, the median whole run (with tear-down) and
 the peak memory (max RSS) of each, and their ratio / difference. The first run of the game
 rasterises its pictures; later runs find them in the picture cache, as a player's second start
-does."""
+does. Both use the machine's default audio driver (the game opens its device after the first
+present); --dummy-audio gives both SDL's dummy driver instead."""
 
 import os
 import shutil
@@ -49,7 +50,10 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(1.0)
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("SDL_AUDIODRIVER", None)
+        if "--dummy-audio" in sys.argv:
+            env["SDL_AUDIODRIVER"] = "dummy"
         prefs = os.path.join(build, "bench-prefs.json")
         game = [os.path.join(build, "tadka"), "--start", "playground", "--frames", "1", "--prefs", prefs]
         minimal = [os.path.join(build, "bench", "minimal_sdl")]

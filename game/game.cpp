@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "game/shell/SettingsPanel.h"
 
 #include <array>
 
@@ -67,6 +68,7 @@ void install(eng::World& world) {
   for (const CatalogueEntry& e : kCatalogue) world.addScene(e.name, e.file);
   world.addScene("LoadingScene", "loading.json");
   world.addScene(splashSceneName(), "splash.json");
+  applyVolumeSettings(world);
 }
 
 ServiceSettings& serviceSettings(eng::World& world) {

@@ -10,6 +10,7 @@ TADKA_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-dejavu-core
+  xvfb xauth  # the end-to-end play-through in a real window, under a virtual display
 )
 
 # The fuzz targets' compiler and its libFuzzer runtime; only scripts/fuzz installs them.

@@ -146,6 +146,19 @@ float hash01(unsigned seed, long long index, unsigned salt) {
 }
 }  // namespace
 
+// Where a particle is `a` seconds after leaving `start` at (vx, vy): straight under gravity, or
+// slowed by a drag proportional to its speed (the closed form of that flight).
+Vec3 ParticleEffect::flight(Vec3 start, float vx, float vy, float a) const {
+  if (drag <= 0) return {start.x + vx * a, start.y + vy * a - 0.5f * gravity * a * a, 0};
+  const float k = drag;
+  const float reach = (1 - std::exp(-k * a)) / k;
+  return {start.x + vx * reach, start.y + vy * reach - gravity / k * (a - reach), 0};
+}
+
+size_t ParticleEffect::pick(long long index, int salt, size_t n) const {
+  return std::min(n - 1, static_cast<size_t>(hash01(seed, index, salt) * static_cast<float>(n)));
+}
+
 void ParticleEffect::forEachParticle(const std::function<void(const Particle&)>& f) const {
   if (!played_ || lifetime <= 0) return;
   const double now = world().time.time;
@@ -162,11 +175,24 @@ void ParticleEffect::forEachParticle(const std::function<void(const Particle&)>&
     Vec3 start{area.x * (hash01(seed, index, 3) - 0.5f), area.y * (hash01(seed, index, 4) - 0.5f),
                0};
     Particle p;
-    p.position = {start.x + std::cos(angle) * v * a,
-                  start.y + std::sin(angle) * v * a - 0.5f * gravity * a * a, 0};
+    p.position = flight(start, std::cos(angle) * v, std::sin(angle) * v, a);
     p.size = lerp(sizeStart, sizeEnd, life);
     p.degrees = spin * a * (hash01(seed, index, 5) < 0.5f ? -1.0f : 1.0f);
-    p.color = lerp(colorStart, colorEnd, life);
+    const float fade = fadeStart > 0 && fadeStart < 1
+                           ? std::max(0.0f, (life - fadeStart) / (1 - fadeStart))
+                           : (fadeStart >= 1 ? 0.0f : life);
+    p.color = lerp(colorStart, colorEnd, fade);
+    if (!palette.empty()) {
+      const Color& k = palette[pick(index, 6, palette.size())];
+      p.color = {p.color.r * k.r, p.color.g * k.g, p.color.b * k.b, p.color.a * k.a};
+    }
+    p.picture = pictures.empty() ? picture : pictures[pick(index, 7, pictures.size())];
+    if (flutter > 0) {
+      const float phase =
+          2 * std::numbers::pi_v<float> *
+          (flutter * a * (0.6f + 0.8f * hash01(seed, index, 8)) + hash01(seed, index, 9));
+      p.squash = 0.15f + 0.85f * std::abs(std::cos(phase));
+    }
     f(p);
   };
   for (int i = 0; i < burst; ++i) emit(-1 - i, 0);
@@ -188,8 +214,17 @@ void AudioSource::setVolume(float v) {
         .str("object", object().name)
         .str("op", "volume")
         .num("value", v);
-  if (voice_ >= 0) world().audio().setVolume(voice_, v);
-  for (VoiceId o : oneShots_) world().audio().setVolume(o, v);
+  applyMix();
+}
+
+float AudioSource::heard(float v) const {
+  const World::VolumeMix& m = world().volumeMix();
+  return v * (music ? m.music : m.effects);
+}
+
+void AudioSource::applyMix() {
+  if (voice_ >= 0) world().audio().setVolume(voice_, heard(volume_));
+  for (VoiceId o : oneShots_) world().audio().setVolume(o, heard(volume_));
 }
 
 void AudioSource::setEnabled(bool e) {
@@ -220,7 +255,7 @@ void AudioSource::play() {
   }
   if (!clip) return;
   if (voice_ >= 0) world().audio().stop(voice_);
-  voice_ = world().audio().play(clip->id, loop, volume_);
+  voice_ = world().audio().play(clip->id, loop, heard(volume_));
 }
 
 void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
@@ -232,7 +267,7 @@ void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
         .str("op", "play")
         .str("clip", c->name);
   std::erase_if(oneShots_, [&](VoiceId v) { return !world().audio().isPlaying(v); });
-  VoiceId v = world().audio().play(c->id, false, volume_ * volumeScale);
+  VoiceId v = world().audio().play(c->id, false, heard(volume_ * volumeScale));
   if (v >= 0) oneShots_.push_back(v);
 }
 

@@ -115,6 +115,18 @@ class ParticleEffect final : public Component {
   float sizeStart = 0.2f, sizeEnd = 0.05f;  // world units
   Color colorStart, colorEnd{1, 1, 1, 0};
   float spin = 0;  // degrees a second, random sign
+  // Confetti: each particle takes one colour of the palette (times the colour above) and one of
+  // the pictures (else `picture`); colour fades only after `fadeStart` of the lifetime; `drag`
+  // (per second) slows the flight so pieces float down; `flutter` (turns a second) turns each
+  // piece about its own vertical axis, so it narrows and widens as paper does falling.
+  std::vector<Color> palette;
+  std::vector<const Picture*> pictures;
+  float fadeStart = 0;
+  float drag = 0;
+  float flutter = 0;
+  // Sizes and offsets follow the object's world scale, so an effect under a picture that grows
+  // in (the salt in the pot) shows with it and not before.
+  bool scaleWithObject = false;
   bool playOnAwake = false;
   unsigned seed = 1;
   int drawOrder = 0;
@@ -130,11 +142,15 @@ class ParticleEffect final : public Component {
     float size;
     float degrees;
     Color color;
+    const Picture* picture;  // this particle's own
+    float squash = 1;        // width factor (flutter)
   };
   // Calls f for each live particle at the current game time.
   void forEachParticle(const std::function<void(const Particle&)>& f) const;
 
  private:
+  Vec3 flight(Vec3 start, float vx, float vy, float age) const;
+  size_t pick(long long index, int salt, size_t n) const;
   bool played_ = false;
   double startTime_ = 0;
   double stopTime_ = 0;  // emission end
@@ -151,8 +167,12 @@ class AudioSource final : public Component {
   bool playOnAwake = false;
   // A source that a service speaks for (the sound service writes its own lines) is not traced.
   bool traced = true;
+  // Heard at the player's music volume (else at the effects volume), times its own.
+  bool music = false;
 
   float volume() const { return volume_; }
+  // Its voices again at its volume times the player's mix (after the mix changed).
+  void applyMix();
   void setVolume(float v);
   void setEnabled(bool e) override;
   void setClip(const AudioClip* c) { clip = c; }
@@ -168,6 +188,7 @@ class AudioSource final : public Component {
   friend class World;
   // Ends its own voices, without a line: its object is going.
   void silence();
+  float heard(float v) const;
   float volume_ = 1;
   VoiceId voice_ = -1;
   std::vector<VoiceId> oneShots_;

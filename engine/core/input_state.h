@@ -19,6 +19,10 @@ struct InputState {
   bool escapePressed = false;  // went down this frame (the mobile back key counts as Escape)
   bool escapeHeld = false;
   bool quitRequested = false;  // the window was closed
+  // The window lost or got back the player's attention this frame (focus, minimised, the app
+  // sent to the background or brought back).
+  bool wentToBackground = false;
+  bool cameBack = false;
 };
 
 }  // namespace eng

@@ -179,6 +179,42 @@ class Props {
       }
     }
   }
+  void colors(const char* key, std::vector<Color>& v) {
+    auto* x = get(key);
+    if (!x) return;
+    if (!x->is_array()) {
+      fail(key, "expected a list of colours");
+      return;
+    }
+    v.clear();
+    for (const json& c : *x) {
+      Color col;
+      if (!readColor(c, &col)) {
+        fail(key, "expected a list of [r, g, b] or [r, g, b, a]");
+        return;
+      }
+      v.push_back(col);
+    }
+  }
+  void pictures(World& w, const char* key, std::vector<const Picture*>& v) {
+    auto* x = get(key);
+    if (!x) return;
+    if (!x->is_array()) {
+      fail(key, "expected a list of picture names");
+      return;
+    }
+    v.clear();
+    for (const json& n : *x) {
+      const Picture* pic = n.is_string() ? w.assets.picture(n.get<std::string>()) : nullptr;
+      if (!pic) {
+        fail(key, n.is_string() ? "missing picture '" + n.get<std::string>() + "' (no art/" +
+                                      n.get<std::string>() + ".svg or .png)"
+                                : "expected a list of picture names");
+        return;
+      }
+      v.push_back(pic);
+    }
+  }
   void clip(World& w, const char* key, const AudioClip*& v) {
     if (auto* x = get(key)) {
       if (x->is_null()) {
@@ -786,6 +822,12 @@ void read(Build& b, ParticleEffect& e) {
   p.color("colorStart", e.colorStart);
   p.color("colorEnd", e.colorEnd);
   p.number("spin", e.spin);
+  p.colors("palette", e.palette);
+  p.pictures(b.w, "pictures", e.pictures);
+  p.number("fadeStart", e.fadeStart);
+  p.number("drag", e.drag);
+  p.number("flutter", e.flutter);
+  p.boolean("scaleWithObject", e.scaleWithObject);
   p.boolean("playOnAwake", e.playOnAwake);
   int seed = 1;
   p.integer("seed", seed);
@@ -800,6 +842,7 @@ void read(Build& b, AudioSource& a) {
   b.p.number("volume", vol);
   a.setVolumeSilently(vol);
   b.p.boolean("loop", a.loop);
+  b.p.boolean("music", a.music);
   b.p.boolean("playOnAwake", a.playOnAwake);
   a.setEnabledSilently(readEnabled(b.p));
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,8 @@ class Preferences {
   int getInt(std::string_view key, int fallback = 0) const;
   void setInt(std::string_view key, int value);
   bool hasKey(std::string_view key) const;
+  // Whether the file holds a value under `key` that the game can't use (kept as it is).
+  bool heldNonInt(std::string_view key) const { return kept_.find(key) != kept_.end(); }
   const std::string& path() const { return path_; }
   // Test seam: called between writing the temporary file and renaming it.
   std::function<void()> beforeRename;

@@ -454,6 +454,19 @@ void World::finishFrame() {
   }
 }
 
+void World::setVolumeMix(float music, float effects) {
+  mix_ = {std::clamp(music, 0.0f, 1.0f), std::clamp(effects, 0.0f, 1.0f)};
+  for (auto& o : objects_)
+    for (auto& c : o->components())
+      if (auto* a = dynamic_cast<AudioSource*>(c.get())) a->applyMix();
+}
+
+void World::idle(float realDelta) {
+  idleRealSeconds_ += realDelta;
+  events.setClock(sdkClock());
+  events.drain(sdkClock());
+}
+
 void World::step(const InputState& in, float realDelta) {
   overlays_.clear();
   // 1. input and time
@@ -466,9 +479,9 @@ void World::step(const InputState& in, float realDelta) {
   ++time.frame;
   trace.setFrame(time.frame);
   routines.setClock(time.frame, time.time, time.realtime);
-  events.setClock(time.realtime);
+  events.setClock(sdkClock());
   // 1b. queued SDK events of earlier frames; they may block the pointer for this frame
-  events.drain(time.realtime);
+  events.drain(sdkClock());
   if (input.pointerBlocked) input.state_.pointer = {};
   // 2. scene start
   if (beforeSceneStart) beforeSceneStart();

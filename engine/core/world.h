@@ -166,6 +166,18 @@ class World {
   const std::optional<std::string>& fatalError() const { return fatal_; }
   void setFatalError(std::string message);
 
+  // The player's volumes (0..1), music and effects, over every source's own.
+  struct VolumeMix {
+    float music = 1, effects = 1;
+  };
+  const VolumeMix& volumeMix() const { return mix_; }
+  void setVolumeMix(float music, float effects);
+
+  // The game is in the background: no frame runs and its clocks stand still, but the SDKs'
+  // own real-time countdowns (a full-screen ad's, a load's) go on and deliver when due.
+  void idle(float realDelta);
+  double sdkClock() const { return time.realtime + idleRealSeconds_; }
+
   // One whole frame.
   void step(const InputState& in, float realDeltaSeconds);
 
@@ -205,6 +217,8 @@ class World {
   std::string lastLoadError_;
   std::unique_ptr<SilentAudio> silent_;
   AudioBackend* audio_;
+  double idleRealSeconds_ = 0;
+  VolumeMix mix_;  // real time spent in the background, for the SDKs' clock
   bool loading_ = false;
   bool anyDestroyPending_ = false;
   unsigned long long nextId_ = 1;

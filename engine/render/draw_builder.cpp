@@ -175,12 +175,26 @@ void DrawBuilder::drawSprite(const Frame& f, const Item& it, const Sprite& s) {
 
 void DrawBuilder::drawParticles(const Frame& f, const Item& it, const ParticleEffect& p) {
   Vec3 origin = it.matrix.translation();
-  TextureId tex = texture(p.picture, p.sizeStart * f.ppu, p.sizeStart * f.ppu);
+  float k = 1;
+  if (p.scaleWithObject) {
+    const Vec3 sc = it.object->lossyScale();
+    k = std::min(std::abs(sc.x), std::abs(sc.y));
+    if (k < 1e-3f) return;
+  }
+  const float px = std::max(p.sizeStart, p.sizeEnd) * f.ppu * k;
+  const Picture* lastPicture = p.picture;
+  TextureId tex = texture(p.picture, px, px);
   p.forEachParticle([&](const ParticleEffect::Particle& pt) {
-    Affine m = Affine::trs(origin + pt.position, Quat::axisAngle({0, 0, 1}, pt.degrees), {1, 1, 1});
+    if (pt.picture != lastPicture) {
+      lastPicture = pt.picture;
+      tex = texture(pt.picture, px, px);
+    }
+    Affine m =
+        Affine::trs(origin + pt.position * k, Quat::axisAngle({0, 0, 1}, pt.degrees), {1, 1, 1});
     Color c = pt.color;
     c.a = clamp01(c.a) * it.alpha;
-    quad(f.out, f.world, tex, m, pt.size / 2, pt.size / 2, c);
+    const float half = pt.size / 2 * k;
+    quad(f.out, f.world, tex, m, half * pt.squash, half, c);
   });
 }
 
@@ -239,12 +253,20 @@ void DrawBuilder::radialFill(const Frame& f, const Affine& m, TextureId tex, con
 void DrawBuilder::drawScrollBar(const Frame& f, const GameObject& o, const ScrollBar& sb) {
   auto [m, a] = drawMatrix(&o);
   float hw = sb.rect.size.x / 2, hh = sb.rect.size.y / 2;
-  quad(f.out, f.world, 0, m, hw, hh, {0.23f, 0.14f, 0.09f, 0.35f * a});
+  // A thin groove and a thumb that stands proud of it, outlined and with a grip, so that at
+  // either end it reads as something to slide and never as a half-full bar.
+  quad(f.out, f.world, 0, m, hw, hh * 0.5f, {0.23f, 0.14f, 0.09f, 0.3f * a});
   float hs = std::clamp(sb.handleSize, 0.05f, 1.0f);
   float travel = 2 * hw * (1 - hs);
   float cx = -hw + hw * hs + travel * sb.value();
   Affine hm = m * Affine::trs({cx, 0, 0}, {}, {1, 1, 1});
-  quad(f.out, f.world, 0, hm, hw * hs, hh * 0.8f, {0.96f, 0.63f, 0.14f, a});
+  const float tw = hw * hs, th = hh * 1.8f, edge = hh * 0.45f;
+  quad(f.out, f.world, 0, hm, tw, th, {0.23f, 0.14f, 0.09f, a});
+  quad(f.out, f.world, 0, hm, tw - edge, th - edge, {0.96f, 0.63f, 0.14f, a});
+  for (float gx : {-3 * edge, 0.0f, 3 * edge}) {
+    Affine g = hm * Affine::trs({gx, 0, 0}, {}, {1, 1, 1});
+    quad(f.out, f.world, 0, g, edge * 0.5f, th * 0.5f, {0.23f, 0.14f, 0.09f, 0.7f * a});
+  }
 }
 
 void DrawBuilder::drawText(const Frame& f, const GameObject& o, const UIText& t) {

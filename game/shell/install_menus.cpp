@@ -3,6 +3,7 @@
 #include "game/shell/ExitPopUp.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/SelectFood.h"
+#include "game/shell/SettingsPanel.h"
 #include "game/shell/SplashScene.h"
 #include "game/shell/UIEffectAndAdsScript.h"
 
@@ -15,6 +16,7 @@ void installMenus(eng::World& world) {
   c.add("UIEffectAndAdsScript", [] { return std::make_unique<UIEffectAndAdsScript>(); });
   c.add("ExitPopUp", [] { return std::make_unique<ExitPopUp>(); });
   c.add("SelectFood", [] { return std::make_unique<SelectFood>(); });
+  c.add("SettingsPanel", [] { return std::make_unique<SettingsPanel>(); });
 }
 
 }  // namespace game

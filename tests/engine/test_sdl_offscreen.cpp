@@ -557,6 +557,71 @@ TEST_F(SdlWindowInput, ClosingTheWindowAsksToQuit) {
   EXPECT_TRUE(poll({quit}).quitRequested);
 }
 
+SDL_Event windowEvent(SDL_Window* w, Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  e.window.windowID = SDL_GetWindowID(w);
+  return e;
+}
+
+TEST_F(SdlWindowInput, LosingThePlayerAndGettingThemBackAreReported) {
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    bool background, back;
+  };
+  SDL_Event toBack{}, toFront{};
+  toBack.type = SDL_APP_WILLENTERBACKGROUND;
+  toFront.type = SDL_APP_DIDENTERFOREGROUND;
+  SDL_Window* w = window_->sdlWindow();
+  const Case cases[] = {
+      {"focus lost", {windowEvent(w, SDL_WINDOWEVENT_FOCUS_LOST)}, true, false},
+      {"minimised", {windowEvent(w, SDL_WINDOWEVENT_MINIMIZED)}, true, false},
+      {"app to the background", {toBack}, true, false},
+      {"focus back", {windowEvent(w, SDL_WINDOWEVENT_FOCUS_GAINED)}, false, true},
+      {"app to the front", {toFront}, false, true},
+      // the later of two events in one frame is what holds
+      {"lost then back",
+       {windowEvent(w, SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(w, SDL_WINDOWEVENT_FOCUS_GAINED)},
+       false,
+       true},
+      {"nothing", {}, false, false},
+  };
+  for (const Case& c : cases) {
+    in_ = {};
+    const eng::InputState& in = poll(c.events);
+    EXPECT_EQ(in.wentToBackground, c.background) << c.what;
+    EXPECT_EQ(in.cameBack, c.back) << c.what;
+  }
+}
+
+// Fullscreen and back: every frame is drawn over the whole output at its size of that moment,
+// so a full-output rectangle reaches all four corners and nothing is cropped or zoomed.
+TEST_F(SdlWindowInput, FullscreenAndBackDrawTheWholeOutputAtOnce) {
+  const fs::path shot = fs::path(::testing::TempDir()) / "fullscreen_round_trip.png";
+  for (bool full : {true, false, true, false}) {
+    window_->setFullscreen(full);
+    poll();
+    EXPECT_EQ(window_->isFullscreen(), full);
+    const int w = window_->renderer().outputWidth(), h = window_->renderer().outputHeight();
+    DrawList list;
+    list.clearR = 0;
+    addRect(list, 0, 0, 0, static_cast<float>(w), static_cast<float>(h), 1, 0, 0);
+    addRect(list, 0, static_cast<float>(w) / 2 - 2, static_cast<float>(h) / 2 - 2, 4, 4, 0, 0, 1);
+    window_->renderer().render(list);
+    ASSERT_TRUE(window_->renderer().saveScreenshot(shot.string()));
+    Png png(shot);
+    ASSERT_TRUE(png.ok());
+    ASSERT_EQ(png.width(), w);
+    ASSERT_EQ(png.height(), h);
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+      EXPECT_TRUE(near(png.at(x, y), {255, 0, 0}, 2)) << "full " << full << " at " << x << "," << y;
+    EXPECT_TRUE(near(png.at(w / 2, h / 2), {0, 0, 255}, 2)) << "the middle stays the middle";
+  }
+  fs::remove(shot);
+}
+
 TEST_F(SdlWindowInput, FingersBeyondThePointerAreCountedOnlyWithMultiTouch) {
   for (bool multi : {false, true}) {
     SCOPED_TRACE(multi ? "multi-touch on" : "multi-touch off");

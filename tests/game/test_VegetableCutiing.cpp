@@ -236,6 +236,20 @@ TEST(VegetableCutiing, AfterTheFirstCutTheKnifeRestsAndATapPicksItUp) {
   EXPECT_EQ(r.value(field("counter")), 1);
 }
 
+// The knife has no sprite of its own: its state reports the layer of the art it is drawn by, at
+// rest and while it is held.
+TEST(VegetableCutiing, TheKnifeReportsTheLayerOfItsArt) {
+  Outcome r = cutting("dump knife\n" + bring("tomato") + toBoard("tomato") +
+                      "drag knife boundary 0.5\ndump knife\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto knife = states(r, "knife");
+  ASSERT_EQ(knife.size(), 2u);
+  EXPECT_EQ(knife[0]["layer"], "Default_Layer");
+  EXPECT_EQ(knife[0]["order"], 20);
+  EXPECT_EQ(knife[1]["layer"], "Drag_Layer");
+  EXPECT_FALSE(knife[0].contains("picture"));  // the picture stays the art's own
+}
+
 TEST(VegetableCutiing, TwoTapsInPassOneCutLeftThenRightWithoutADrag) {
   Outcome r = cutting(bring("tomato") + toBoard("tomato") + kKnifeIn + kTap + kKnifeIn +
                       "dump knife\ndump left\n" + kTap + "dump knife\ndump right\ndump left\n" +

@@ -317,7 +317,14 @@ void SdlRenderer::releaseTexture(TextureId id) {
   textures_.erase(it);
 }
 
+void SdlRenderer::fitViewportToOutput() {
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
 void SdlRenderer::draw(const DrawList& list) {
+  if (!target_) fitViewportToOutput();
   SDL_SetRenderDrawColor(renderer_, toByte(list.clearR), toByte(list.clearG), toByte(list.clearB),
                          255);
   SDL_RenderClear(renderer_);
@@ -382,6 +389,35 @@ bool rasteriseSvgToPng(const std::string& svgPath, int w, int h, const std::stri
   SDL_Surface* s = loadPictureSurface(svgPath, w, h);
   if (!s) return false;
   bool ok = savePngAtomically(s, pngPath);
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+bool readPngRgb(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgb) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return false;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return false;
+  *w = s->w;
+  *h = s->h;
+  rgb->resize(static_cast<size_t>(s->w) * s->h * 3);
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(rgb->data() + static_cast<size_t>(y) * s->w * 3,
+                static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                static_cast<size_t>(s->w) * 3);
+  SDL_FreeSurface(s);
+  return true;
+}
+
+bool writePngRgb(const std::string& path, int w, int h, const std::vector<unsigned char>& rgb) {
+  if (w <= 0 || h <= 0 || rgb.size() < static_cast<size_t>(w) * h * 3) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  if (!s) return false;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(static_cast<unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                rgb.data() + static_cast<size_t>(y) * w * 3, static_cast<size_t>(w) * 3);
+  const bool ok = savePngAtomically(s, path);
   SDL_FreeSurface(s);
   return ok;
 }

@@ -34,6 +34,8 @@ class SdlRenderer final : public Renderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+  // The viewport and scale back to the whole output, whatever size events were missed.
+  void fitViewportToOutput();
   int outputWidth() const override;
   int outputHeight() const override;
   TextureId loadPicture(const std::string& path, int pixelW, int pixelH) override;
@@ -67,6 +69,9 @@ class SdlRenderer final : public Renderer {
 };
 
 // Rasterises an SVG file to a PNG of exactly w x h pixels (for tools and tests).
+// A PNG as 8-bit RGB rows (false when it can't be read), and back (written atomically).
+bool readPngRgb(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgb);
+bool writePngRgb(const std::string& path, int w, int h, const std::vector<unsigned char>& rgb);
 bool rasteriseSvgToPng(const std::string& svgPath, int w, int h, const std::string& pngPath);
 
 }  // namespace eng

@@ -77,9 +77,39 @@ double SdlWindow::secondsSinceStart() const {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void SdlWindow::toggleFullscreen() {
-  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlWindow::waitSeconds(double s) {
+  if (s > 0) SDL_Delay(static_cast<Uint32>(s * 1000.0));
+}
+
+void SdlWindow::toggleFullscreen() { setFullscreen(!isFullscreen()); }
+
+bool SdlWindow::isFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::windowRect(int* x, int* y, int* w, int* h) const {
+  SDL_GetWindowPosition(window_, x, y);
+  SDL_GetWindowSize(window_, w, h);
+}
+
+void SdlWindow::moveTo(int x, int y, int w, int h) {
+  SDL_SetWindowSize(window_, w, h);
+  const SDL_Point corner{x + 16, y + 16};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(d, &r) == 0 && SDL_PointInRect(&corner, &r)) {
+      SDL_SetWindowPosition(window_, x, y);
+      return;
+    }
+  }
+}
+
+void SdlWindow::setFullscreen(bool on) {
+  if (on == isFullscreen()) return;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Some window managers (or none) answer late or not at all; the renderer's viewport is reset
+  // every frame to the output's real size, so nothing waits for their size event.
+  renderer_->fitViewportToOutput();
 }
 
 void SdlWindow::windowToOutput(float wx, float wy, float* ox, float* oy) const {
@@ -123,10 +153,26 @@ void SdlWindow::handle(const SDL_Event& e, InputState& in) {
     case SDL_WINDOWEVENT:
       if (e.window.windowID != windowId_) break;
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) in.quitRequested = true;
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) letGoOfEverything();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        letGoOfEverything();
+        in.wentToBackground = true;
+        in.cameBack = false;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        in.cameBack = true;
+        in.wentToBackground = false;
+      }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       letGoOfEverything();
+      in.wentToBackground = true;
+      in.cameBack = false;
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      in.cameBack = true;
+      in.wentToBackground = false;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

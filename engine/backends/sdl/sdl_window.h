@@ -49,7 +49,17 @@ class SdlWindow {
   bool multiTouch() const { return multiTouch_; }
   int fingersDown() const { return static_cast<int>(fingers_.size()); }
   void toggleFullscreen();
+  // Fullscreen covers the display at its own resolution (no mode change); the picture is
+  // letterboxed into whatever size the window ends up with, on the very next frame.
+  void setFullscreen(bool on);
+  bool isFullscreen() const;
+  // Where the window is on the desktop and its size, in window coordinates (not pixels).
+  void windowRect(int* x, int* y, int* w, int* h) const;
+  // Moves and sizes the window; a place off every display is ignored (the window stays put).
+  void moveTo(int x, int y, int w, int h);
   double secondsSinceStart() const;
+  // Sleeps the thread (pacing a fixed-step run to real time).
+  static void waitSeconds(double s);
 
  private:
   enum class Owner { None, Mouse, Finger };
