@@ -155,13 +155,15 @@ std::string dataStamp() {
   return s;
 }
 
+// clang-format off
 EM_JS(void, tadka_sync_out, (), {
   FS.syncfs(
-      false, err = > {
+      false, err => {
         if (err) console.warn("tadka: the saved game could not be stored: " + err);
         Module.tadkaSynced = (Module.tadkaSynced || 0) + 1;
         Module._tadka_sync_done();
       });
+  // clang-format on
 });
 
 void syncIfWritten() {
@@ -176,9 +178,11 @@ void syncIfWritten() {
   tadka_sync_out();
 }
 
+// clang-format off
 EM_JS(void, tadka_frame_shown, (long long frame), {
   if (Module.onFrame) Module.onFrame(Number(frame));
 });
+// clang-format on
 
 void frame() {
   double now = emscripten_get_now() / 1000.0;
@@ -234,9 +238,11 @@ void listen() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKey);
 }
 
+// clang-format off
 EM_JS(void, tadka_fail, (const char* why), {
   if (Module.onFail) Module.onFail(UTF8ToString(why));
 });
+// clang-format on
 
 }  // namespace
 
@@ -252,20 +258,28 @@ EMSCRIPTEN_KEEPALIVE void tadka_sync_done() {
 }
 
 // Where an object's centre is on the page, in CSS pixels from the canvas's top-left corner
-// (tests touch objects by name). False when no such object is in the loaded scenes.
+// (tests touch objects by name; "ad close" is a full-screen ad's close control): 2 when it is active, 1 when it is not, 0 when no such object
+// is in the loaded scenes.
 EMSCRIPTEN_KEEPALIVE int tadka_locate(const char* name, double* xy) {
   if (!app) return 0;
-  eng::GameObject* o = app->world.find(name);
-  if (!o) return 0;
-  eng::Vec3 c = o->position();
-  if (auto b = o->bounds()) c = b->center();
   eng::World& w = app->world;
+  eng::Vec3 c;
+  bool active = true;
+  if (std::string(name) == "ad close") {  // a full-screen ad's close control
+    c = game::LocalAdSdk::closeBox(w.camera).center();
+  } else {
+    eng::GameObject* o = w.find(name);
+    if (!o) return 0;
+    c = o->position();
+    if (auto b = o->bounds()) c = b->center();
+    active = o->activeInHierarchy();
+  }
   eng::Vec2 s = w.camera.worldToScreen({c.x, c.y, 0}, w.outputWidth(), w.outputHeight());
   double cw = 0, ch = 0;
   emscripten_get_element_css_size(kCanvas, &cw, &ch);
   xy[0] = s.x * cw / std::max(1, w.outputWidth());
   xy[1] = s.y * ch / std::max(1, w.outputHeight());
-  return 1;
+  return active ? 2 : 1;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tadka_scene() {
@@ -285,7 +299,7 @@ EMSCRIPTEN_KEEPALIVE void tadka_start() {
   w.trace.setFps(60);
   w.log.setEcho(&std::cerr);
   w.assets.setRoot("/assets");
-  app->audio = std::make_unique<eng::WebAudio>("/assets/", "");
+  app->audio = std::make_unique<eng::WebAudio>("/assets/", "assets/");
   w.setAudio(app->audio.get());
   w.platform.setInternetReachable(!app->options.offline);
   w.platform.seed(app->options.seed ? *app->options.seed
@@ -322,14 +336,16 @@ int main(int argc, char** argv) {
   else
     app->options = p.options;
   // The saved game lives in IndexedDB; the page calls tadka_start once it has been read.
+  // clang-format off
   EM_ASM({
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
     FS.syncfs(
-        true, err = > {
+        true, err => {
           if (err) console.warn("tadka: no saved game could be read: " + err);
           Module._tadka_start();
         });
+    // clang-format on
   });
   return 0;
 }

@@ -5,6 +5,7 @@
 namespace eng {
 namespace {
 
+// clang-format off
 EM_JS(void, tadka_audio_load, (int id, const char* url), {
   const A = Module.tadkaAudio || (Module.tadkaAudio = {clips : {}, voices : {}, next : 0});
   if (!A.ctx) {
@@ -12,18 +13,20 @@ EM_JS(void, tadka_audio_load, (int id, const char* url), {
     if (!C) return;
     A.ctx = new C();
     // Browsers start audio suspended; the first touch or click lets it play.
-    const resume = () = > A.ctx.resume();
+    const resume = () => A.ctx.resume();
     window.addEventListener("touchend", resume, {once : true});
     window.addEventListener("mousedown", resume, {once : true});
   }
   const u = UTF8ToString(url);
   fetch(u)
-      .then(r = > r.arrayBuffer())
-      .then(b = > A.ctx.decodeAudioData(b))
-      .then(buf = > { A.clips[id] = buf; })
-      .catch(() = > console.warn("tadka: can't decode " + u));
+      .then(r => r.arrayBuffer())
+      .then(b => A.ctx.decodeAudioData(b))
+      .then(buf => { A.clips[id] = buf; })
+      .catch(() => console.warn("tadka: can't decode " + u));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tadka_audio_play, (int id, int loop, float volume), {
   const A = Module.tadkaAudio;
   if (!A || !A.ctx || !A.clips[id]) return -1;
@@ -35,11 +38,13 @@ EM_JS(int, tadka_audio_play, (int id, int loop, float volume), {
   src.connect(gain).connect(A.ctx.destination);
   const v = A.next++;
   A.voices[v] = {src, gain};
-  src.onended = () = > { delete A.voices[v]; };
+  src.onended = () => { delete A.voices[v]; };
   src.start();
   return v;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tadka_audio_stop, (int v), {
   const A = Module.tadkaAudio;
   if (A && A.voices[v]) {
@@ -50,17 +55,23 @@ EM_JS(void, tadka_audio_stop, (int v), {
     delete A.voices[v];
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tadka_audio_volume, (int v, float volume), {
   const A = Module.tadkaAudio;
   if (A && A.voices[v]) A.voices[v].gain.gain.value = volume;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tadka_audio_playing, (int v), {
   const A = Module.tadkaAudio;
   return A && A.voices[v] ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tadka_audio_stop_all, (), {
   const A = Module.tadkaAudio;
   if (!A) return;
@@ -72,6 +83,7 @@ EM_JS(void, tadka_audio_stop_all, (), {
   }
   A.voices = {};
 });
+// clang-format on
 
 }  // namespace
 

@@ -14,11 +14,12 @@ namespace eng {
 namespace {
 
 // Fetches an image into a texture: the browser decodes the PNG, premultiplied for blending.
+// clang-format off
 EM_JS(void, tadka_fetch_page, (const char* url, int texture, int page), {
   const img = new Image();
   const pages = Module.tadkaPages || (Module.tadkaPages = {requested : 0, ready : {}});
   pages.requested++;
-  img.onload = () = > {
+  img.onload = () => {
     const gl = GLctx;
     gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
     gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
@@ -28,9 +29,10 @@ EM_JS(void, tadka_fetch_page, (const char* url, int texture, int page), {
     pages.ready[page] = true;
     if (Module.onPageLoaded) Module.onPageLoaded(UTF8ToString(url));
   };
-  img.onerror = () = > console.error("tadka: can't load " + UTF8ToString(url));
+  img.onerror = () => console.error("tadka: can't load " + UTF8ToString(url));
   img.src = UTF8ToString(url);
 });
+// clang-format on
 
 EM_JS(int, tadka_page_ready, (int page),
       { return Module.tadkaPages && Module.tadkaPages.ready[page] ? 1 : 0; });
