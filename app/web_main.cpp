@@ -265,8 +265,12 @@ EMSCRIPTEN_KEEPALIVE int tadka_locate(const char* name, double* xy) {
   eng::World& w = app->world;
   eng::Vec3 c;
   bool active = true;
-  if (std::string(name) == "ad close") {  // a full-screen ad's close control
+  if (std::string(name) == "ad close") {  // a full-screen ad's close control, once it shows
+    const game::LocalAdSdk* sdk = game::LocalAdSdk::find(w);
+    auto fs = sdk ? sdk->fullScreen() : std::nullopt;
+    if (!fs) return 0;
     c = game::LocalAdSdk::closeBox(w.camera).center();
+    active = fs->closable;
   } else {
     eng::GameObject* o = w.find(name);
     if (!o) return 0;

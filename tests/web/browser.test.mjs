@@ -12,6 +12,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
 import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
 import { serve } from "./serve.mjs";
@@ -60,7 +61,9 @@ async function openGame(context, query) {
     else if (m.type() === "error" && !/Failed to load resource/.test(t)) game.errors.push(t);
   });
   page.on("pageerror", (e) => game.errors.push(e.message));
+  game.fetched = [];
   page.on("response", (r) => {
+    game.fetched.push(new URL(r.url()).pathname);
     if (r.status() >= 400 && !/favicon/.test(r.url())) game.errors.push(`${r.status()} ${r.url()}`);
   });
   game.cdp = await context.newCDPSession(page);
@@ -135,8 +138,8 @@ async function settled(game) {
   await game.page.waitForTimeout(100);
 }
 
-// A full-screen ad that is up is closed as a player would: its close control shows after the
-// countdown (2 s here), then one tap on it.
+// A full-screen ad that is up is closed as a player would: once its close control shows after
+// the countdown, one tap on it.
 const fullScreen = ["appopen", "interstitial", "rewarded"];
 function adsUp(game) {
   const shown = of(game, "ad_event", { event: "displayed" }).filter((l) => fullScreen.includes(l.format));
@@ -145,7 +148,6 @@ function adsUp(game) {
 }
 async function closeFullScreenAd(game) {
   if (adsUp(game) <= 0) return;
-  await game.page.waitForTimeout(2500);
   await tap(game, "ad close");
   await until("the ad to close", () => adsUp(game) <= 0);
 }
@@ -206,7 +208,15 @@ test("splash to the market by touch, and the saved game survives a reload", asyn
   await waitScene(game, "SplashScene");
   const interactive = await game.page.evaluate(() => tadkaStats.firstFrame - tadkaStats.start);
   console.log(`# first frame ${interactive.toFixed(0)} ms after the page started`);
-  await compareWithDesktop(game, "splash", 0.3, "01-splash", 40);
+  await compareWithDesktop(game, "splash", 0.3, "01-splash", 12);
+  // What a phone downloads before the first scene shows: the program, its file system and the
+  // splash's atlas pages, as a server sends them compressed.
+  const first = ["/tadka.wasm", "/tadka.js", "/tadka.data", "/index.html",
+                 ...game.fetched.filter((u) => u.endsWith(".png"))];
+  const bytes = first.reduce((n, u) => n + zlib.gzipSync(fs.readFileSync(path.join(site, u)),
+                                                          { level: 9 }).length, 0);
+  console.log(`# first scene: ${(bytes / 1e6).toFixed(2)} MB compressed (${first.join(" ")})`);
+  assert.ok(bytes <= 3e6, `the first scene needs ${bytes} bytes`);
 
   // The app-open ad comes up over the splash.
   await until("the app-open ad", () => of(game, "ad_event", { format: "appopen",
@@ -226,13 +236,13 @@ test("splash to the market by touch, and the saved game survives a reload", asyn
                      .filter((l) => /button|click/i.test(JSON.stringify(l)));
   assert.ok(clicks.length <= 1, `one tap played ${clicks.length} clicks`);
   await game.page.waitForTimeout(1500);
-  await compareWithDesktop(game, "1", 1.5, "02-selection", 30);
+  await compareWithDesktop(game, "1", 1.5, "02-selection", 20);
 
   await tap(game, "DaalButton");
   await waitScene(game, "3. ShoppingScene");
   await game.page.waitForTimeout(1200);
   await closeFullScreenAd(game);  // an interstitial on the way in
-  await compareWithDesktop(game, "2", 1.2, "03-market", 30);
+  await compareWithDesktop(game, "2", 1.2, "03-market", 20);
   for (const item of ["rice", "lentils", "red chilli powder", "salt"]) {
     await drag(game, item, "basket");
     await game.page.waitForTimeout(150);
@@ -261,5 +271,31 @@ test("splash to the market by touch, and the saved game survives a reload", asyn
   await waitActive(again, "PlayButton");
   await again.page.waitForTimeout(1500);
   assert.equal(of(again, "timescale").length, 0, "the consent was asked for again");
+  await context.close();
+});
+
+// The frame rate on the busiest stations, for the notes (printed, not a pass mark: speed is
+// measured, and a loaded CI machine must not fail the run).
+test("the busiest stations run in the browser", async () => {
+  const context = await browser.newContext({ viewport: { width: W, height: H },
+                                             deviceScaleFactor: 1, hasTouch: true });
+  for (const [start, scene] of [["2", "3. ShoppingScene"], ["3", "4. VegetableCuttingScene"]]) {
+    const game = await openGame(context, `&start=${start}&services=0`);
+    await waitScene(game, scene);
+    await settled(game);
+    const fps = await game.page.evaluate(async () => {
+      const from = tadkaStats.frameTimes.length;
+      await new Promise((r) => setTimeout(r, 3000));
+      const t = tadkaStats.frameTimes.slice(from);
+      const gaps = t.slice(1).map((v, i) => v - t[i]).sort((a, b) => a - b);
+      return { fps: (t.length - 1) / ((t[t.length - 1] - t[0]) / 1000),
+               p95: gaps[Math.floor(gaps.length * 0.95)] };
+    });
+    console.log(`# ${scene}: ${fps.fps.toFixed(1)} frames a second, 95% of frames within ` +
+                `${fps.p95.toFixed(1)} ms`);
+    assert.ok(fps.fps > 0, `${scene} drew no frames`);
+    assert.deepEqual(game.errors, []);
+    await game.page.close();
+  }
   await context.close();
 });
