@@ -1,7 +1,8 @@
 // tadka in a browser: the game on a WebGL2 canvas, one pointer from touch or mouse, the
 // preferences and the analytics queue in IndexedDB, the trace on the console (the same JSON
 // lines as the desktop runner writes). The page (web/index.html) starts it with its options
-// as arguments (--seed, --start, --choice, --offline, --trace - for the trace).
+// as arguments (--seed, --start, --choice, --offline, --trace - for the trace, --script when
+// a script plays the page by touch).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
@@ -179,8 +180,8 @@ void syncIfWritten() {
 }
 
 // clang-format off
-EM_JS(void, tadka_frame_shown, (long long frame), {
-  if (Module.onFrame) Module.onFrame(Number(frame));
+EM_JS(void, tadka_frame_shown, (double frame, double stepMs, double drawMs, double seconds), {
+  if (Module.onFrame) Module.onFrame(frame, stepMs, drawMs, seconds);
 });
 // clang-format on
 
@@ -191,6 +192,7 @@ void frame() {
   eng::World& w = app->world;
   w.setOutputSize(app->renderer->outputWidth(), app->renderer->outputHeight());
   w.step(takeInput(), dt);
+  const double stepped = emscripten_get_now();
   if (w.fatalError()) {
     std::cerr << "tadka: " << *w.fatalError() << '\n';
     w.trace.flush();
@@ -202,7 +204,10 @@ void frame() {
   w.trace.flush();
   std::cout.flush();
   syncIfWritten();
-  tadka_frame_shown(w.time.frame);
+  const double drawn = emscripten_get_now();
+  // The frame's own cost, apart from the browser's: the game's step, then drawing it.
+  tadka_frame_shown(static_cast<double>(w.time.frame), stepped - now * 1000.0, drawn - stepped,
+                    w.time.realtime);
 }
 
 bool startScene(std::string* error) {
@@ -257,9 +262,10 @@ EMSCRIPTEN_KEEPALIVE void tadka_sync_done() {
   }
 }
 
-// Where an object's centre is on the page, in CSS pixels from the canvas's top-left corner
-// (tests touch objects by name; "ad close" is a full-screen ad's close control): 2 when it is active, 1 when it is not, 0 when no such object
-// is in the loaded scenes.
+// Where an object's centre is on the page, in CSS pixels from the canvas's top-left corner,
+// and the page pixels per world unit (xy holds three numbers)
+// (tests touch objects by name; "ad close" is a full-screen ad's close control): 2 when it is
+// active, 1 when it is not, 0 when no such object is in the loaded scenes.
 EMSCRIPTEN_KEEPALIVE int tadka_locate(const char* name, double* xy) {
   if (!app) return 0;
   eng::World& w = app->world;
@@ -283,7 +289,24 @@ EMSCRIPTEN_KEEPALIVE int tadka_locate(const char* name, double* xy) {
   emscripten_get_element_css_size(kCanvas, &cw, &ch);
   xy[0] = s.x * cw / std::max(1, w.outputWidth());
   xy[1] = s.y * ch / std::max(1, w.outputHeight());
+  xy[2] = w.camera.pixelsPerUnit(w.outputWidth(), w.outputHeight()) * ch /
+          std::max(1, w.outputHeight());  // page pixels per world unit
   return active ? 2 : 1;
+}
+
+// A world point on the page, as tadka_locate gives an object's.
+EMSCRIPTEN_KEEPALIVE int tadka_world_point(double x, double y, double* xy) {
+  if (!app) return 0;
+  eng::World& w = app->world;
+  eng::Vec2 s = w.camera.worldToScreen({static_cast<float>(x), static_cast<float>(y), 0},
+                                       w.outputWidth(), w.outputHeight());
+  double cw = 0, ch = 0;
+  emscripten_get_element_css_size(kCanvas, &cw, &ch);
+  xy[0] = s.x * cw / std::max(1, w.outputWidth());
+  xy[1] = s.y * ch / std::max(1, w.outputHeight());
+  xy[2] = w.camera.pixelsPerUnit(w.outputWidth(), w.outputHeight()) * ch /
+          std::max(1, w.outputHeight());
+  return 2;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tadka_scene() {
@@ -317,7 +340,9 @@ EMSCRIPTEN_KEEPALIVE void tadka_start() {
   game::ServiceSettings& ss = game::serviceSettings(w);
   ss.enabled = !app->options.noServices;
   ss.offline = app->options.offline;
-  ss.adPlayerCloses = true;  // someone is there to close a full-screen ad
+  // Someone is there to close a full-screen ad, unless a script plays the page (--script,
+  // as the desktop runner's scripted runs).
+  ss.adPlayerCloses = app->options.script.empty();
   w.setOutputSize(app->renderer->outputWidth(), app->renderer->outputHeight());
   std::string error;
   if (!startScene(&error)) {

@@ -16,6 +16,7 @@ import zlib from "node:zlib";
 import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
 import { serve } from "./serve.mjs";
+import { readScript, playInPage } from "./player.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../..");
@@ -287,15 +288,54 @@ test("the busiest stations run in the browser", async () => {
       const from = tadkaStats.frameTimes.length;
       await new Promise((r) => setTimeout(r, 3000));
       const t = tadkaStats.frameTimes.slice(from);
+      const work = tadkaStats.work.slice(from).sort((a, b) => a - b);
       const gaps = t.slice(1).map((v, i) => v - t[i]).sort((a, b) => a - b);
       return { fps: (t.length - 1) / ((t[t.length - 1] - t[0]) / 1000),
-               p95: gaps[Math.floor(gaps.length * 0.95)] };
+               p95: gaps[Math.floor(gaps.length * 0.95)],
+               work: work[Math.floor(work.length / 2)] };
     });
     console.log(`# ${scene}: ${fps.fps.toFixed(1)} frames a second, 95% of frames within ` +
-                `${fps.p95.toFixed(1)} ms`);
+                `${fps.p95.toFixed(1)} ms; the game's own work ${fps.work.toFixed(1)} ms a frame (median)`);
     assert.ok(fps.fps > 0, `${scene} drew no frames`);
     assert.deepEqual(game.errors, []);
     await game.page.close();
   }
+  await context.close();
+});
+
+// Daal with rice from the splash to the serving table, the desktop autoplay's own script
+// played through the page by touch; the trace must tell the same story as the desktop's.
+// Still to do: it plays through the menus, the market and the cutting board's cuts, but the
+// chilli pieces are not taken by the plate in the browser, so the rice never opens.
+test("dish 0 plays through by touch", { todo: "the chilli pieces miss the plate" }, async () => {
+  const context = await browser.newContext({ viewport: { width: W, height: H },
+                                             deviceScaleFactor: 1, hasTouch: true });
+  // The consent given on an earlier visit, as the script expects.
+  const setup = await openGame(context, "&services=0");
+  await waitScene(setup, "SplashScene");
+  await setup.page.evaluate(() => {
+    FS.writeFile("/data/prefs.json", '{"Consent": 1}');
+    return new Promise((r) => FS.syncfs(false, r));
+  });
+  await setup.page.close();
+  const game = await openGame(context, "&script=1");
+  await until("the game to start", () => game.trace.length > 0);
+  const commands = readScript(path.join(root, "scenarios/dish0.txt"));
+  try {
+    await game.page.evaluate(playInPage, commands);
+  } finally {
+    console.log(`# dish 0 reached ${of(game, "scene").map((l) => l.name).join(", ")}`);
+    await game.page.screenshot({ path: path.join(shots, "dish0-end.png") });
+    fs.writeFileSync(path.join(shots, "dish0-trace.jsonl"),
+                     game.trace.map((l) => JSON.stringify(l)).join("\n") + "\n");
+  }
+  const scenes = of(game, "scene").map((l) => l.name).filter((n) => n !== "LoadingScene");
+  assert.deepEqual(scenes, ["SplashScene", "1. MainMenuScene", "2. SelectionScene",
+                            "3. ShoppingScene", "4. VegetableCuttingScene", "5. RiceBoilingScene",
+                            "6. DaalMakingScene", "18. DecorationScene"]);
+  const cheers = of(game, "sound", { op: "effect" }).filter((l) => l.clip.startsWith("cheer"));
+  assert.equal(cheers.length, 4, "every station cheered once");
+  assert.deepEqual(of(game, "log", { level: "error" }), []);
+  assert.deepEqual(game.errors, []);
   await context.close();
 });

@@ -25,7 +25,6 @@ EM_JS(void, tadka_fetch_page, (const char* url, int texture, int page), {
     gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, img);
     gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-    gl.generateMipmap(gl.TEXTURE_2D);
     pages.ready[page] = true;
     if (Module.onPageLoaded) Module.onPageLoaded(UTF8ToString(url));
   };
@@ -95,7 +94,7 @@ std::unique_ptr<WebRenderer> WebRenderer::create(const std::string& canvas,
   attrs.antialias = false;
   attrs.depth = false;
   attrs.stencil = false;
-  attrs.preserveDrawingBuffer = true;  // the page's screenshots read the last frame
+  attrs.preserveDrawingBuffer = false;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(canvas.c_str(), &attrs);
   if (ctx <= 0) {
     *why = "this browser gives no WebGL2";
@@ -267,7 +266,7 @@ unsigned WebRenderer::pageTexture(int page) {
   if (!p.texture) {
     glGenTextures(1, &p.texture);
     glBindTexture(GL_TEXTURE_2D, p.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
