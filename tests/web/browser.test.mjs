@@ -61,7 +61,7 @@ async function openGame(context, query) {
     if (t.startsWith("{")) game.trace.push(JSON.parse(t));
     else if (m.type() === "error" && !/Failed to load resource/.test(t)) game.errors.push(t);
   });
-  page.on("pageerror", (e) => game.errors.push(e.message));
+  page.on("pageerror", (e) => game.errors.push(e.stack || e.message));
   game.fetched = [];
   page.on("response", (r) => {
     game.fetched.push(new URL(r.url()).pathname);
@@ -84,11 +84,25 @@ async function until(what, fn, ms = 30000) {
     const v = await fn();
     if (v) return v;
     if (Date.now() > end) {
-      if (current) await current.page.screenshot({ path: path.join(shots, "timed-out.png") });
-      throw new Error(`timed out waiting for ${what} (picture in ${shots})`);
+      if (current) {
+        await current.page.screenshot({ path: path.join(shots, "timed-out.png") });
+        fs.writeFileSync(path.join(shots, "timed-out.jsonl"),
+                         current.trace.map((l) => JSON.stringify(l)).join("\n") + "\n");
+      }
+      const errors = current ? current.errors.join("; ") : "";
+      throw new Error(`timed out waiting for ${what} (picture in ${shots}) ${errors}`);
     }
     await new Promise((r) => setTimeout(r, 50));
   }
+}
+
+// Waits `seconds` of the game's own clock, which runs slower than the wall's when frames are
+// slow (a frame counts at most 0.1 s).
+async function waitGame(game, seconds) {
+  const clock = () => game.page.evaluate(() => tadkaStats.seconds || 0);
+  const from = await clock();
+  await until(`${seconds} s of game time`, async () => (await clock()) - from >= seconds, 
+              seconds * 1000 + 60000);
 }
 
 const waitScene = (game, name) =>
@@ -97,7 +111,7 @@ const waitScene = (game, name) =>
 // Where the game has an object, in page pixels; null while it is missing or inactive.
 async function locate(game, name) {
   return game.page.evaluate((n) => {
-    const p = Module._malloc(16);
+    const p = Module._malloc(24);  // three doubles
     const r = Module.ccall("tadka_locate", "number", ["string", "number"], [n, p]);
     const xy = { x: Module.getValue(p, "double"), y: Module.getValue(p + 8, "double") };
     Module._free(p);
@@ -136,7 +150,7 @@ async function settled(game) {
     const p = Module.tadkaPages;
     return p && Object.keys(p.ready).length === p.requested;
   }));
-  await game.page.waitForTimeout(100);
+  await waitGame(game, 0.1);
 }
 
 // A full-screen ad that is up is closed as a player would: once its close control shows after
@@ -228,7 +242,7 @@ test("splash to the market by touch, and the saved game survives a reload", asyn
   await tap(game, "ConsentAccept");
   await until("the consent to be stored", () => of(game, "prefs", { key: "Consent" }).length);
   await waitActive(game, "PlayButton");
-  await game.page.waitForTimeout(5800);  // the intro, until the play button takes taps
+  await waitGame(game, 5.8);  // the intro, until the play button takes taps
   const clicksBefore = of(game, "sound").length;
   await tap(game, "PlayButton");
   await waitScene(game, "2. SelectionScene");
@@ -236,17 +250,17 @@ test("splash to the market by touch, and the saved game survives a reload", asyn
   const clicks = game.trace.filter((l) => l.type === "sound").slice(clicksBefore)
                      .filter((l) => /button|click/i.test(JSON.stringify(l)));
   assert.ok(clicks.length <= 1, `one tap played ${clicks.length} clicks`);
-  await game.page.waitForTimeout(1500);
+  await waitGame(game, 1.5);
   await compareWithDesktop(game, "1", 1.5, "02-selection", 20);
 
   await tap(game, "DaalButton");
   await waitScene(game, "3. ShoppingScene");
-  await game.page.waitForTimeout(1200);
+  await waitGame(game, 1.2);
   await closeFullScreenAd(game);  // an interstitial on the way in
   await compareWithDesktop(game, "2", 1.2, "03-market", 20);
   for (const item of ["rice", "lentils", "red chilli powder", "salt"]) {
     await drag(game, item, "basket");
-    await game.page.waitForTimeout(150);
+    await waitGame(game, 0.15);
   }
   await tap(game, "nextButton");
   await until("the cutting board to be asked for",
@@ -270,7 +284,7 @@ test("splash to the market by touch, and the saved game survives a reload", asyn
       () => JSON.parse(FS.readFile("/data/prefs.json", { encoding: "utf8" })));
   assert.equal(prefs.Consent, 1);
   await waitActive(again, "PlayButton");
-  await again.page.waitForTimeout(1500);
+  await waitGame(again, 1.5);
   assert.equal(of(again, "timescale").length, 0, "the consent was asked for again");
   await context.close();
 });
