@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/runner.h"
 #include "app/script.h"
@@ -210,11 +211,13 @@ double scriptSeconds(const std::string& name) {
 }
 
 // A dish autoplayed from the splash to the serving table, headless with the trace on: without
-// drawing (0), and with a picture of every station and of the table (1). The counter
-// `times_real_time` is how many simulated seconds pass in one second of wall-clock time.
-void dishAutoplay(benchmark::State& state, const char* script, const char* prefs) {
-  const bool shots = state.range(0) == 1;
-  fs::path tmp = fs::temp_directory_path() / (std::string("tadka-bench-") + script);
+// drawing (0), and with a picture of every station and of the table (1). The two video dishes
+// unlock themselves by watching their videos. The counter `times_real_time` is how many
+// simulated seconds pass in one second of wall-clock time.
+void dishAutoplay(benchmark::State& state) {
+  const std::string script = "dish" + std::to_string(state.range(0)) + ".txt";
+  const bool shots = state.range(1) == 1;
+  fs::path tmp = fs::temp_directory_path() / ("tadka-bench-" + script);
   fs::create_directories(tmp);
   const double perRun = scriptSeconds(script);
   double simulated = 0;
@@ -225,7 +228,7 @@ void dishAutoplay(benchmark::State& state, const char* script, const char* prefs
     o.script = std::string(TADKA_SCENARIOS "/") + script;
     o.trace = (tmp / "trace.jsonl").string();
     o.prefs = (tmp / "prefs.json").string();
-    std::ofstream(o.prefs) << prefs;
+    std::ofstream(o.prefs) << "{\"Consent\": 1}";
     if (shots) {
       o.stationShots = (tmp / "shots").string();
       o.screenshot = (tmp / "shots" / "serving-table.png").string();
@@ -241,181 +244,44 @@ void dishAutoplay(benchmark::State& state, const char* script, const char* prefs
   state.counters["times_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
   fs::remove_all(tmp);
 }
-
-// Daal with rice.
-void BM_Dish0Autoplay(benchmark::State& state) {
-  dishAutoplay(state, "dish0.txt", "{\"Consent\": 1}");
-}
-BENCHMARK(BM_Dish0Autoplay)
-    ->Arg(0)
-    ->Arg(1)
+// Dishes 0 (daal with rice), 1 (idli with vada), 2 (aloo paratha), 3 (mutton paneer).
+BENCHMARK(dishAutoplay)
+    ->Name("BM_DishAutoplay")
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"dish", "shots"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
 
-// Mutton paneer, its card already unlocked.
-void BM_Dish3Autoplay(benchmark::State& state) {
-  dishAutoplay(state, "dish3.txt", "{\"Consent\": 1, \"Video2\": 1}");
-}
-BENCHMARK(BM_Dish3Autoplay)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+// A run of stations' own scripts back to back from the first station's scene (with the loading
+// screens between them), headless with the trace on and without the ad services (started there,
+// the app-open ad would cover the first station).
+struct StationRun {
+  const char* start;
+  int choice;
+  std::vector<const char*> scripts;
+};
 
-// The simulated seconds a runner script of waits, holds, taps, drags and moves takes at 60 fps.
-double scriptSeconds(const fs::path& script) {
-  std::ifstream in(script);
-  std::string line;
-  long long frames = 0;
-  auto last = [](const std::string& l) { return std::stod(l.substr(l.find_last_of(' ') + 1)); };
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const std::string word = line.substr(0, line.find(' '));
-    if (word == "wait" || word == "hold")
-      frames += std::llround(last(line) * 60);
-    else if (word == "drag")
-      frames += 1 + std::llround(last(line) * 60);
-    else if (word == "tap")
-      frames += 2;
-    else if (word == "press" || word == "move" || word == "release")
-      frames += 1;
-  }
-  return static_cast<double>(frames) / 60;
-}
-
-// The aloo paratha's potato boiling, mashing and dough kneading, their three scripts back to back
-// from the boiling (with the loading screens between them), headless with the trace on. The
-// counter is simulated seconds per second of wall time.
-void BM_PotatoStationsAutoplay(benchmark::State& state) {
-  fs::path tmp = fs::temp_directory_path() / "tadka-bench-potatoes";
+void stationsAutoplay(benchmark::State& state, const StationRun& run) {
+  fs::path tmp = fs::temp_directory_path() / ("tadka-bench-" + std::string(run.scripts.front()));
   fs::create_directories(tmp);
-  const fs::path script = tmp / "potatoes.txt";
+  const fs::path script = tmp / "stations.txt";
+  double perRun = 0;
   {
     std::ofstream out(script);
-    for (const char* name : {"potato_boiling.txt", "potato_mashing.txt", "dough_kneading.txt"}) {
-      std::ifstream in(std::string(TADKA_SCENARIOS) + "/" + name);
-      out << in.rdbuf();
+    for (const char* name : run.scripts) {
+      out << std::ifstream(fs::path(TADKA_SCENARIOS) / name).rdbuf() << '\n';
+      perRun += scriptSeconds(name);
     }
   }
-  const double simulated = scriptSeconds(script);
-  for (auto _ : state) {
-    runner::Options o;
-    o.headless = true;
-    o.start = "11. PotatoBoilingScene";
-    o.choice = 2;
-    o.assets = TADKA_BUILD_ASSETS;
-    o.script = script.string();
-    o.trace = (tmp / "trace.jsonl").string();
-    o.prefs = (tmp / "prefs.json").string();
-    std::ostringstream out, err;
-    if (runner::run(o, out, err) != 0) {
-      state.SkipWithError(err.str().c_str());
-      return;
-    }
-  }
-  state.counters["times_real_time"] = benchmark::Counter(
-      simulated * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  fs::remove_all(tmp);
-}
-BENCHMARK(BM_PotatoStationsAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Idli with vada autoplayed from the splash to the serving table, headless with the trace on.
-// Until every station of the dish is in the tree the run is skipped with what is missing.
-void BM_Dish1Autoplay(benchmark::State& state) {
-  for (const char* script :
-       {"menus_dish1.txt", "market_dish1.txt", "rice_dish1.txt", "idli_steaming.txt",
-        "bean_blending.txt", "vada_moulding.txt", "vada_frying.txt"}) {
-    if (!fs::exists(fs::path(TADKA_SCENARIOS) / script)) {
-      state.SkipWithError((std::string("the dish is not whole yet: no ") + script).c_str());
-      return;
-    }
-  }
-  fs::path tmp = fs::temp_directory_path() / "tadka-bench-dish1";
-  fs::create_directories(tmp);
-  for (auto _ : state) {
-    runner::Options o;
-    o.headless = true;
-    o.assets = TADKA_BUILD_ASSETS;
-    o.script = TADKA_SCENARIOS "/dish1.txt";
-    o.trace = (tmp / "trace.jsonl").string();
-    o.prefs = (tmp / "prefs.json").string();
-    std::ofstream(o.prefs) << "{\"Consent\": 1}";
-    std::ostringstream out, err;
-    if (runner::run(o, out, err) != 0) {
-      state.SkipWithError(err.str().c_str());
-      return;
-    }
-  }
-  fs::remove_all(tmp);
-}
-BENCHMARK(BM_Dish1Autoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The vada moulding (0) and frying (1) stations, each autoplayed from its own start, headless
-// with the trace on; `game_seconds_per_second` is how much faster than real time they run.
-void BM_VadaStationAutoplay(benchmark::State& state) {
-  const bool frying = state.range(0) == 1;
-  fs::path tmp = fs::temp_directory_path() / "tadka-bench-vada";
-  fs::create_directories(tmp);
   double simulated = 0;
   for (auto _ : state) {
     runner::Options o;
     o.headless = true;
     o.noServices = true;
     o.assets = TADKA_BUILD_ASSETS;
-    o.start = frying ? "10. VadaFryingScene" : "9. VadaMouldingScene";
-    o.script = frying ? TADKA_SCENARIOS "/vada_frying.txt" : TADKA_SCENARIOS "/vada_moulding.txt";
-    o.trace = (tmp / "trace.jsonl").string();
-    o.prefs = (tmp / "prefs.json").string();
-    std::ostringstream out, err;
-    if (runner::run(o, out, err) != 0) {
-      state.SkipWithError(err.str().c_str());
-      return;
-    }
-    std::ifstream trace(o.trace);
-    std::string line, last;
-    while (std::getline(trace, line))
-      if (!line.empty()) last = line;
-    simulated += std::stod(last.substr(last.find("\"t\":") + 4));
-  }
-  state.counters["game_seconds_per_second"] =
-      benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-  state.SetLabel(frying ? "frying" : "moulding");
-  fs::remove_all(tmp);
-}
-BENCHMARK(BM_VadaStationAutoplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Seconds of game a run played: the `t` of the last line of its trace.
-double tracedSeconds(const fs::path& trace) {
-  std::ifstream in(trace);
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
-  auto at = last.find("\"t\":");
-  return at == std::string::npos ? 0.0 : std::atof(last.c_str() + at + 4);
-}
-
-// The paratha stations autoplayed: dough flattening, filling and frying, then the serving
-// table, headless with the trace on. The counter is game seconds played per second of running.
-void BM_ParathaStationsAutoplay(benchmark::State& state) {
-  fs::path tmp = fs::temp_directory_path() / "tadka-bench-parathas";
-  fs::create_directories(tmp);
-  const fs::path script = tmp / "parathas.txt";
-  {
-    std::ofstream out(script);
-    for (const char* name :
-         {"dough_flattening.txt", "paratha_filling.txt", "paratha_frying.txt", "serving.txt"})
-      out << std::ifstream(fs::path(TADKA_SCENARIOS) / name).rdbuf();
-  }
-  double played = 0;
-  for (auto _ : state) {
-    runner::Options o;
-    o.headless = true;
-    o.assets = TADKA_BUILD_ASSETS;
-    o.noServices = true;  // started here, the app-open ad would cover the first station
-    o.start = "14. FlattenBreadScene";
-    o.choice = 2;
+    o.start = run.start;
+    o.choice = run.choice;
     o.script = script.string();
     o.trace = (tmp / "trace.jsonl").string();
     o.prefs = (tmp / "prefs.json").string();
@@ -424,83 +290,42 @@ void BM_ParathaStationsAutoplay(benchmark::State& state) {
       state.SkipWithError(err.str().c_str());
       return;
     }
-    played = tracedSeconds(o.trace);
+    simulated += perRun;
   }
-  state.counters["x_real_time"] = benchmark::Counter(
-      played * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["times_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
   fs::remove_all(tmp);
 }
-BENCHMARK(BM_ParathaStationsAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Aloo paratha autoplayed from the splash to the serving table (skipped while the route's
-// scripts are not all in this checkout).
-void BM_Dish2Autoplay(benchmark::State& state) {
-  const fs::path script = fs::path(TADKA_SCENARIOS) / "dish2.txt";
-  for (const char* name : {"menus_dish2.txt", "market_dish2.txt", "potato_boiling.txt",
-                           "potato_mashing.txt", "dough_kneading.txt"})
-    if (!fs::exists(fs::path(TADKA_SCENARIOS) / name)) {
-      state.SkipWithError((std::string("the route is not whole yet: no ") + name).c_str());
-      return;
-    }
-  fs::path tmp = fs::temp_directory_path() / "tadka-bench-dish2";
-  fs::create_directories(tmp);
-  double played = 0;
-  for (auto _ : state) {
-    runner::Options o;
-    o.headless = true;
-    o.assets = TADKA_BUILD_ASSETS;
-    o.script = script.string();
-    o.trace = (tmp / "trace.jsonl").string();
-    o.prefs = (tmp / "prefs.json").string();
-    std::ofstream(o.prefs) << "{\"Consent\": 1}";
-    std::ostringstream out, err;
-    if (runner::run(o, out, err) != 0) {
-      state.SkipWithError(err.str().c_str());
-      return;
-    }
-    played = tracedSeconds(o.trace);
-  }
-  state.counters["x_real_time"] = benchmark::Counter(
-      played * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  fs::remove_all(tmp);
-}
-BENCHMARK(BM_Dish2Autoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Idli steaming and bean blending played back to back from the idli station (idli with vada),
-// headless with the trace on; the counter is simulated seconds per second of wall time.
-void BM_IdliStationsAutoplay(benchmark::State& state) {
-  fs::path tmp = fs::temp_directory_path() / "tadka-bench-idli";
-  fs::create_directories(tmp);
-  const fs::path script = tmp / "idli.txt";
-  {
-    std::ofstream out(script);
-    for (const char* name : {"idli_steaming.txt", "bean_blending.txt"}) {
-      std::ifstream in(std::string(TADKA_SCENARIOS) + "/" + name);
-      out << in.rdbuf();
-    }
-  }
-  const double simulated = scriptSeconds(script);
-  for (auto _ : state) {
-    runner::Options o;
-    o.headless = true;
-    o.noServices = true;  // no app-open ad over the first station
-    o.start = "7. IdlaMakingScene";
-    o.choice = 1;
-    o.assets = TADKA_BUILD_ASSETS;
-    o.script = script.string();
-    o.trace = (tmp / "trace.jsonl").string();
-    o.prefs = (tmp / "prefs.json").string();
-    std::ostringstream out, err;
-    if (runner::run(o, out, err) != 0) {
-      state.SkipWithError(err.str().c_str());
-      return;
-    }
-  }
-  state.counters["times_real_time"] = benchmark::Counter(
-      simulated * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  fs::remove_all(tmp);
-}
-BENCHMARK(BM_IdliStationsAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(stationsAutoplay, IdliAndBlending,
+                  StationRun{"7. IdlaMakingScene", 1, {"idli_steaming.txt", "bean_blending.txt"}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(stationsAutoplay, VadaMoulding,
+                  StationRun{"9. VadaMouldingScene", 1, {"vada_moulding.txt"}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(stationsAutoplay, VadaFrying,
+                  StationRun{"10. VadaFryingScene", 1, {"vada_frying.txt"}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(stationsAutoplay, Potatoes,
+                  StationRun{"11. PotatoBoilingScene",
+                             2,
+                             {"potato_boiling.txt", "potato_mashing.txt", "dough_kneading.txt"}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(stationsAutoplay, Parathas,
+                  StationRun{"14. FlattenBreadScene",
+                             2,
+                             {"dough_flattening.txt", "paratha_filling.txt", "paratha_frying.txt",
+                              "serving.txt"}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 
