@@ -234,20 +234,10 @@ bool MuttonPaneerMaking::targets() {
 }
 
 eng::Routine MuttonPaneerMaking::pourOil() {
-  eng::Routine oil = pour({.item = oilPitcher,
-                           .hint = indicator1,
-                           .point = kOilPoint,
-                           .angle = 100,
-                           .particles = oilPS,
-                           .fades = {oilInPitcher},
-                           .emptySeconds = 1,
-                           .streams = {pouringOil},
-                           .growSound = oilSound,
-                           .grows = {panOil},
-                           .growSeconds = 3,
-                           .field = &oilPitcher,
-                           .clearWhenHome = {&useOil},
-                           .arrival = {.opens = false}});
+  eng::Routine oil =
+      pour(oilBottle({&oilPitcher, oilInPitcher, pouringOil, oilPS, oilSound, panOil, 1},
+                     indicator1, kOilPoint)
+               .then({}, {.opens = false}, {&useOil}));
   co_await oil;
   pourVege = true;
   eng::Routine bowlIn = slideIn({{vegeBowl, kSlideIn}}, {.wake = {vegeBowl}});
@@ -271,21 +261,13 @@ Pour MuttonPaneerMaking::vegetablePour() {
           .arrival = {.set = {&vegePut}, .wake = {rpJarLid}}};
 }
 
+// The spice jars go back among the things at rest once home.
 Pour MuttonPaneerMaking::jarPour(GameObject*& jar, GameObject* tilt, GameObject* lid,
                                  eng::ParticleEffect* ps, const eng::AudioClip* sound,
                                  GameObject* contents) {
-  return {.item = jar,
-          .hint = indicator1,
-          .point = kJarPoint,
-          .angle = -100,
-          .tilted = {{jar, kClear}, {tilt, kOpaque}},
-          .particles = ps,
-          .tiltSound = sound,
-          .grows = {contents},
-          .upright = {{jar, kOpaque}, {tilt, kClear}},
-          .field = &jar,
-          .backToDefaultLayer = true,
-          .hideWhenHome = {lid}};
+  Pour p = spiceJar({&jar, tilt, lid, ps, sound, contents}, indicator1, kJarPoint);
+  p.backToDefaultLayer = true;
+  return p;
 }
 
 // The salt goes in; then the spoon comes and stirring can begin at once.
