@@ -166,51 +166,43 @@ void MuttonPaneerMaking::switchedOff() {
 
 // Each press lifts the lid again from where it is; the lift's end applies only once.
 void MuttonPaneerMaking::liftLid(GameObject* lid, bool& off, bool& on, GameObject* jar) {
-  startRoutine(Station::liftLid({.lid = lid,
-                                 .sound = lidsSound,
-                                 .path = {{-3, -0.2f, 0}, {-2.5f, -0.2f, 0}, {-2.5f, -1.5f, 0}},
-                                 .end = {.set = {&off}, .clear = {&on}, .wake = {jar}}}));
+  startRoutine(Station::liftLid(
+      jarLid(lid, lidsSound, -0.2f, {.set = {&off}, .clear = {&on}, .wake = {jar}})));
 }
 
-void MuttonPaneerMaking::follow() {
-  movedSinceReference(a, cpos, selectedItem->position());
-  selectedItem->setPosition(mixing ? kStirBox.clamp(location) : location);
-}
+void MuttonPaneerMaking::follow() { followMeter(a, cpos, mixing, kStirBox); }
 
 bool MuttonPaneerMaking::targets() {
   GameObject* item = selectedItem;
   const std::string& name = item->name;
   if (name == "spoon") {
     // The spoon's tests leave lastPosition where it was.
-    if (!occupied) {
-      if (overlaps(spoonCollider, pot, true)) {
-        show(indicator1, false);
-        if (mix)
-          startRoutine(scoop({.spoon = spoon,
-                              .above = kAbovePot,
-                              .in = kInPot,
-                              .level = &val,
-                              .take = 0.25f,
-                              .pot = finalMix,
-                              .load = {spoonMP, {1, 1, 1}}}));
-        else
-          stir();
-      }
-    } else if (overlaps(spoonCollider, MPBowl, true)) {
-      startRoutine(serve({.spoon = spoon,
-                          .hint = indicator3,
-                          .above = kAboveBowl,
-                          .particles = creamPS,
-                          .level = &val1,
-                          .bowl = cookedMP,
-                          .unload = {spoonMP, {0, 0, 0}},
-                          .served = completePS1,
-                          .counter = &counter,
-                          .useSpoon = &useSpoon,
-                          .spoonField = &spoon,
-                          .putAway = {pot, stove},
-                          .toMiddle = {MPBowl, kMiddle}}));
-    }
+    if (potSpoon({.collider = spoonCollider,
+                  .hint = indicator1,
+                  .pot = pot,
+                  .bowl = MPBowl,
+                  .mixed = mix,
+                  .scoop = {.spoon = spoon,
+                            .above = kAbovePot,
+                            .in = kInPot,
+                            .level = &val,
+                            .take = 0.25f,
+                            .pot = finalMix,
+                            .load = {spoonMP, {1, 1, 1}}},
+                  .serve = {.spoon = spoon,
+                            .hint = indicator3,
+                            .above = kAboveBowl,
+                            .particles = creamPS,
+                            .level = &val1,
+                            .bowl = cookedMP,
+                            .unload = {spoonMP, {0, 0, 0}},
+                            .served = completePS1,
+                            .counter = &counter,
+                            .useSpoon = &useSpoon,
+                            .spoonField = &spoon,
+                            .putAway = {pot, stove},
+                            .toMiddle = {MPBowl, kMiddle}}}))
+      stir();
     return true;
   }
   if (!overlaps(item, pot)) return false;

@@ -142,6 +142,7 @@ class Station : public eng::Controller {
   eng::Routine runMachine(Machine m);
   eng::Routine scoop(Scoop s);
   eng::Routine serve(Serve s);
+  bool potSpoon(PotSpoon s);
   eng::Routine fill(Fill f);
   void closeSteamer(const Steamer& s);
   void openSteamer(const Steamer& s);
@@ -149,6 +150,7 @@ class Station : public eng::Controller {
   static MeterTick advance(const Meter& m, float& value, bool counted, float* threshold = nullptr,
                            float* mirror = nullptr);
   static bool movedSinceReference(int& a, eng::Vec3& cpos, eng::Vec3 at);
+  void followMeter(int& a, eng::Vec3& cpos, bool inBox, const ClampBox& box);
   static void takeTurns(const std::vector<eng::GameObject*>& pictures, int& n, int first,
                         int second, std::initializer_list<int> keep = {});
   int firstHit(const std::vector<eng::GameObject*>& items, bool useCollider = false) const;

@@ -36,6 +36,11 @@ bool Station::movedSinceReference(int& a, eng::Vec3& cpos, eng::Vec3 at) {
   return a == 0;
 }
 
+void Station::followMeter(int& a, eng::Vec3& cpos, bool inBox, const ClampBox& box) {
+  movedSinceReference(a, cpos, selectedItem->position());
+  selectedItem->setPosition(inBox ? box.clamp(location) : location);
+}
+
 eng::Vec3 ClampBox::clamp(eng::Vec3 p) const {
   return {std::clamp(p.x, left, right), std::clamp(p.y, bottom, top), p.z};
 }

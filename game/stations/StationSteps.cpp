@@ -183,6 +183,13 @@ eng::Routine Station::liftLid(LidLift l) {
   arrive(l.end, false);
 }
 
+LidLift jarLid(GameObject* lid, const eng::AudioClip* sound, float liftedY, Arrival end) {
+  return {.lid = lid,
+          .sound = sound,
+          .path = {{-3, liftedY, 0}, {-2.5f, liftedY, 0}, {-2.5f, -1.5f, 0}},
+          .end = std::move(end)};
+}
+
 eng::Routine Station::runMachine(Machine m) {
   playEffect(switchSound);
   switchButton = nullptr;  // one press
@@ -244,6 +251,18 @@ eng::Routine Station::serve(Serve s) {
   for (GameObject* o : s.putAway) show(o, false);
   eng::Routine toMiddle = slideIn({s.toMiddle}, {.opens = false, .finishes = true});
   co_await toMiddle;
+}
+
+bool Station::potSpoon(PotSpoon s) {
+  if (!occupied) {
+    if (!overlaps(s.collider, s.pot, true)) return false;
+    show(s.hint, false);
+    if (!s.mixed) return true;
+    startRoutine(scoop(std::move(s.scoop)));
+  } else if (overlaps(s.collider, s.bowl, true)) {
+    startRoutine(serve(std::move(s.serve)));
+  }
+  return false;
 }
 
 eng::Routine Station::fill(Fill f) {

@@ -29,11 +29,12 @@
 //       arrival.stillIfTaken a slid item held or dropped meanwhile is not woken. A slide whose
 //       item is held, or was dropped, when it would begin keeps its time but moves nothing;
 //       the held item's home becomes the slide's end, so a release puts it there.
-//   Routine liftLid(LidLift l)
+//   Routine liftLid(LidLift l); LidLift jarLid(lid, sound, liftedY, end)
 //       The lid stills, its sound plays, it moves along l.path (after the first leg on
 //       "Drag_Layer" if l.overOthers, back on "Default_Layer" at rest); the end (l.end) applies
 //       once: a lift that ends after another one set l.end.set[0] changes nothing. A press again
-//       simply starts another lift from where the lid is.
+//       simply starts another lift from where the lid is. jarLid: a spice jar's lid, up to
+//       liftedY, aside and down beside the jar.
 //   Routine runMachine(Machine m)
 //       The one-press machine switch: switchSound, switchButton used up, lamps lit, m.unlit
 //       hidden, m.working animated, m.loop as the sound service's loop; after m.seconds the loop
@@ -47,6 +48,10 @@
 //       Scoop::straightIn: no stop above the pot on the way in. Serve::servedAtHome,
 //       homeSeconds, turn: the serving's own pace; without Serve::counter the bowl's level
 //       (Serve::full) ends it.
+//   bool potSpoon(PotSpoon s)
+//       The spoon of a pot stirred and then served from, each frame it is moved: empty and in
+//       the pot, its hint goes and, once s.mixed, it scoops (s.scoop), else true: the station
+//       stirs this frame; full and over s.bowl, it serves (s.serve).
 //   Routine shakeTwice(shaker, high, low, contents, sound, particles, ShakePace pace = {}),
 //       dipSpoon, tipSpoon(spoon, above, particles, turn = 30, layer = Default),
 //       carrySpoon(spoon, to, seconds = 1): the salt shaker and the spoon's moves (Station.h).
@@ -65,6 +70,9 @@
 //       One frame of a meter (stirring, rolling, rubbing), fixed steps not scaled by frame time.
 //   static bool movedSinceReference(int& a, Vec3& cpos, Vec3 at)
 //       The reference-point test on the station's `a` and `cpos`; true when `a` is 0.
+//   void followMeter(int& a, Vec3& cpos, bool inBox, const ClampBox& box)
+//       The follow of a held tool that works a meter: the reference-point test first, then the
+//       pointer, kept within `box` while `inBox`.
 //   ClampBox{left, right, bottom, top}.clamp(p)
 //   static void takeTurns(const std::vector<GameObject*>& pictures, int& n, int first,
 //                         int second, std::initializer_list<int> keep = {})
@@ -252,6 +260,10 @@ struct LidLift {
   Arrival end{};  // applied once; never opens input
 };
 
+// A spice jar's lid: up from the jar to `liftedY`, aside and down to rest beside it, with the
+// sound.
+LidLift jarLid(eng::GameObject* lid, const eng::AudioClip* sound, float liftedY, Arrival end);
+
 struct Machine {
   const eng::AudioClip* loop = nullptr;
   float seconds = 0;
@@ -309,6 +321,17 @@ struct Serve {
   eng::GameObject** spoonField = nullptr;
   std::vector<eng::GameObject*> putAway{};  // hidden with the spoon
   Slide toMiddle{};                         // the full bowl; its arrival ends the station
+};
+
+// The spoon of a pot that is stirred and then served from.
+struct PotSpoon {
+  eng::GameObject* collider = nullptr;  // the spoon's end, tested against the pot and the bowl
+  eng::GameObject* hint = nullptr;      // hidden once the empty spoon is in the pot
+  eng::GameObject* pot = nullptr;
+  eng::GameObject* bowl = nullptr;
+  bool mixed = false;  // stirred enough: the empty spoon scoops instead of stirring
+  Scoop scoop{};
+  Serve serve{};
 };
 
 // The salt shaker's pace: its moves between `high` and `low`, and whether the step's

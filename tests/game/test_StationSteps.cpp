@@ -2,7 +2,8 @@
 // dish stations use them: the meters of stirring, rolling and rubbing in float, the reference
 // point, the picture turns; and, on a fixture station, a slide's arrival under a step that began
 // while its item slid, the pick from a list of like items, the shiver, the one-press machine
-// switch with its loop, and the tongs that carry one piece at a time.
+// switch with its loop, and the tongs that carry one piece at a time. Last, steps the pot
+// stations share, each on its own: the pot's spoon, the meter's follow and the jar's lid.
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -325,6 +326,132 @@ TEST(StationSteps, TongsLetGoWhileCarryingTakeThePieceHomeAndTheLastHandOverEnds
   auto effects = r.of("sound", {{"op", "effect"}});
   ASSERT_FALSE(effects.empty());
   EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "end"}}).size(), 1u);
+}
+
+// ---- The pot's spoon, its meter's follow and the jar's lid ------------------------------
+
+struct PotSpoonStation : game::Station {
+  PotSpoonStation() : Station(game::StationConfig{}) {}
+  const char* className() const override { return "PotSpoonStation"; }
+  using Station::followMeter;
+  using Station::potSpoon;
+};
+
+eng::GameObject& boxAt(eng::World& world, const char* name, eng::Vec3 at, eng::Vec2 size) {
+  eng::GameObject& o = world.create(name);
+  o.setPosition(at);
+  o.add<eng::BoxCollider>().size = size;
+  return o;
+}
+
+void runFor(eng::World& world, float seconds) {
+  for (int f = 0; f < static_cast<int>(seconds * 60); ++f) world.step({}, 1.0f / 60);
+}
+
+// The pot covers [-1, 1] x [-1, 1], the bowl [4, 6] x [-1, 1]; the spoon's end is a small box
+// moved from test to test.
+TEST(StationSteps, ThePotSpoonStirsUntilMixedThenScoopsAndServesOnlyOverTheBowl) {
+  eng::World world;
+  eng::GameObject& pot = boxAt(world, "pot", {0, 0, 0}, {2, 2});
+  eng::GameObject& bowl = boxAt(world, "bowl", {5, 0, 0}, {2, 2});
+  eng::GameObject& end = boxAt(world, "spoon end", {-3, 0, 0}, {0.2f, 0.2f});
+  eng::GameObject& spoon = world.create("spoon");
+  eng::GameObject& hint = world.create("hint");
+  eng::GameObject& mix = world.create("mix");
+  eng::GameObject& served = world.create("served");
+  served.setLocalScale({0, 0, 0});
+  auto& station = world.create("station").add<PotSpoonStation>();
+  float potLevel = 1, bowlLevel = 0;
+  int counter = 0;
+  bool useSpoon = true;
+  eng::GameObject* spoonField = &spoon;
+  auto spoonAt = [&](eng::Vec3 at, bool mixed) {
+    end.setPosition(at);
+    return station.potSpoon({.collider = &end,
+                             .hint = &hint,
+                             .pot = &pot,
+                             .bowl = &bowl,
+                             .mixed = mixed,
+                             .scoop = {.spoon = &spoon,
+                                       .above = {0, 2, 0},
+                                       .in = {0, 0.5f, 0},
+                                       .level = &potLevel,
+                                       .take = 0.25f,
+                                       .pot = &mix},
+                             .serve = {.spoon = &spoon,
+                                       .above = {5, 2, 0},
+                                       .level = &bowlLevel,
+                                       .bowl = &served,
+                                       .counter = &counter,
+                                       .useSpoon = &useSpoon,
+                                       .spoonField = &spoonField}});
+  };
+  runFor(world, 1.5f);  // the station has opened
+
+  // Empty and beside the pot: nothing; over the bowl, empty, nothing either.
+  EXPECT_FALSE(spoonAt({-3, 0, 0}, false));
+  EXPECT_FALSE(spoonAt({5, 0, 0}, true));
+  EXPECT_TRUE(hint.activeSelf());
+  // Empty in the pot before the mix: the station stirs, and the hint goes.
+  EXPECT_TRUE(spoonAt({0.5f, 0, 0}, false));
+  EXPECT_FALSE(hint.activeSelf());
+  runFor(world, 4);
+  EXPECT_EQ(potLevel, 1);
+  EXPECT_FALSE(station.occupied);
+
+  // Mixed: the empty spoon scoops instead, and rests full above the pot.
+  EXPECT_FALSE(spoonAt({0.5f, 0, 0}, true));
+  runFor(world, 4);
+  EXPECT_EQ(potLevel, 0.75f);
+  EXPECT_TRUE(station.occupied);
+  EXPECT_NEAR(spoon.position().y, 2, 1e-4);
+
+  // Full: the pot no longer answers; the bowl does, once.
+  EXPECT_FALSE(spoonAt({0.5f, 0, 0}, true));
+  runFor(world, 4);
+  EXPECT_EQ(potLevel, 0.75f);
+  EXPECT_EQ(bowlLevel, 0);
+  EXPECT_FALSE(spoonAt({5, 0, 0}, true));
+  runFor(world, 4);
+  EXPECT_EQ(bowlLevel, 0.5f);
+  EXPECT_EQ(counter, 1);
+  EXPECT_FALSE(station.occupied);
+}
+
+TEST(StationSteps, TheMeterFollowNotesTheMoveThenKeepsTheToolInItsBoxOnlyWhileAsked) {
+  eng::World world;
+  eng::GameObject& tool = world.create("tool");
+  auto& station = world.create("station").add<PotSpoonStation>();
+  const game::ClampBox box{0, 1, 0, 1};
+  int a = 0;
+  eng::Vec3 cpos{};
+  station.selectedItem = &tool;
+  tool.setPosition({0.5f, 0.5f, 0});
+  station.location = {3, -2, 0};
+  station.followMeter(a, cpos, true, box);
+  // The reference is where the tool was before this frame's move.
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(cpos.x, 0.5f);
+  EXPECT_EQ(tool.position().x, 1);
+  EXPECT_EQ(tool.position().y, 0);
+  // Moved since: the next frame counts (a back to 0); out of the box the pointer rules.
+  station.followMeter(a, cpos, false, box);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(tool.position().x, 3);
+  EXPECT_EQ(tool.position().y, -2);
+}
+
+TEST(StationSteps, AJarLidGoesUpToItsHeightAsideAndDownBesideTheJar) {
+  bool off = false;
+  const game::LidLift l = game::jarLid(nullptr, nullptr, -0.2f, {.set = {&off}});
+  ASSERT_EQ(l.path.size(), 3u);
+  EXPECT_EQ(l.path[0].x, -3);
+  EXPECT_EQ(l.path[0].y, -0.2f);
+  EXPECT_EQ(l.path[1].x, -2.5f);
+  EXPECT_EQ(l.path[1].y, -0.2f);
+  EXPECT_EQ(l.path[2].y, -1.5f);
+  ASSERT_EQ(l.end.set.size(), 1u);
+  EXPECT_EQ(l.end.set[0], &off);
 }
 
 }  // namespace
