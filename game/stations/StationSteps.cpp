@@ -275,7 +275,10 @@ eng::Routine Station::fill(Fill f) {
   setLayer(sp, eng::DrawLayer::Drag);
   playEffect(f.sound);
   scaleTo(f.filled, 1.0f);
-  co_await waitTween(scaleTo(f.unload, 1.0f));
+  eng::TweenId emptied = scaleTo(f.unload, 1.0f);
+  for (const Leave& l : f.leaveAsFilled)
+    if (l.item) std::erase(*l.list, l.item);
+  co_await waitTween(emptied);
   completeStep();
   co_await waitTween(tweens().move(sp, previousPosition, f.homeSeconds));
   setLayer(sp, eng::DrawLayer::Default);

@@ -57,7 +57,8 @@
 //       carrySpoon(spoon, to, seconds = 1): the salt shaker and the spoon's moves (Station.h).
 //   Routine fill(Fill f)
 //       The full spoon goes over f.over and turns to empty; then, carried on "Drag_Layer",
-//       f.filled grows as the spoon empties, the step's completion, and home to
+//       f.filled grows as the spoon empties (f.leaveAsFilled leave their lists as it
+//       begins), the step's completion, and home to
 //       previousPosition in f.homeSeconds, empty and awake. The station says what follows.
 //   void closeSteamer(const Steamer& s) / void openSteamer(const Steamer& s)
 //       Closing: the hint hidden and moved, the sound, the closed lid instead of the open one,
@@ -284,6 +285,12 @@ struct Scoop {
   float turn = -30;
 };
 
+// An item leaving one of the station's lists.
+struct Leave {
+  std::vector<eng::GameObject*>* list = nullptr;
+  eng::GameObject* item = nullptr;  // none: the list keeps what it has
+};
+
 // The full spoon fills one thing of its own (a cavity) and goes home empty.
 struct Fill {
   eng::GameObject* spoon = nullptr;
@@ -295,6 +302,8 @@ struct Fill {
   const eng::AudioClip* sound = nullptr;  // as it has turned
   ScaleTo filled{};                       // what fills
   ScaleTo unload{};                       // what the spoon carried, emptied
+  // Taken off the station's lists as the filling begins (the places still to fill).
+  std::vector<Leave> leaveAsFilled{};
   float homeSeconds = 0.5f;
 };
 

@@ -8,7 +8,6 @@ namespace game {
 
 using eng::Access;
 using eng::Vec3;
-using eng::waitSeconds;
 
 namespace {
 const Vec3 kSpoonIn{3.15f, -1.13f, 0};
@@ -76,50 +75,29 @@ void VadaMouldMaking::press() {
     // The full ladle keeps, as its home, the place it was last taken from empty.
     if (hit(spoon, true)) pickSpoon(spoon, indicator, indicator1);
   } else if (lid && closeLid) {
-    if (hit(lid)) closeMould();
+    if (hit(lid)) closeSteamer(steamer());
   } else if (closedLid && riceCooked) {
-    if (hit(closedLid)) openMould();
+    if (hit(closedLid)) openSteamer(steamer());
   } else if (clipper && useClipper) {
     if (hit(clipper)) pick(clipper, true, vadaPicked ? indicator3 : indicator1);
   }
 }
 
 // Presses stay open while the vadas steam; nothing answers them until the plate is in.
-void VadaMouldMaking::closeMould() {
-  show(indicator2, false);
-  if (indicator2) indicator2->setPosition(kLidHint);
-  playEffect(lidSound);
-  show(lid, false);
-  show(closedLid);
-  closeLid = false;
-  play(steamPS);
-  startRoutine(cook());
-}
-
-eng::Routine VadaMouldMaking::cook() {
-  co_await waitSeconds(5.0f);
-  for (size_t i = 0; i < idliRice2.size(); ++i) {
-    show(idliRice2[i], false);
-    if (i < idliMould.size()) show(idliMould[i]);
-  }
-  halt(steamPS);
-  stopLoop();
-  completeStep();
-  eng::Routine in = slideIn({{clipper, kClipperIn}, {plate, kPlateIn}},
-                            {.set = {&riceCooked}, .show = {indicator2}});
-  co_await in;
-}
-
-void VadaMouldMaking::openMould() {
-  show(indicator2, false);
-  playEffect(lidSound);
-  show(closedLid, false);
-  show(lid);
-  riceCooked = false;
-  useClipper = true;
-  setAnimation(clipper, true);
-  closedLid = nullptr;
-  lid = nullptr;
+Steamer VadaMouldMaking::steamer() {
+  return {.lid = &lid,
+          .closedLid = &closedLid,
+          .hint = indicator2,
+          .hintAt = kLidHint,
+          .sound = lidSound,
+          .steam = steamPS,
+          .raw = idliRice2,
+          .steamed = idliMould,
+          .then = {{clipper, kClipperIn}, {plate, kPlateIn}},
+          .closeLid = &closeLid,
+          .cooked = &riceCooked,
+          .useTool = &useClipper,
+          .tool = clipper};
 }
 
 bool VadaMouldMaking::targets() {
@@ -148,27 +126,24 @@ bool VadaMouldMaking::targets() {
   return false;
 }
 
-// The ladle tips over the ring, still above everything, and its batter grows there.
+// The ladle tips over the ring, still above everything, and its batter grows there; the ring
+// leaves the lists of empty ones as the batter starts to grow.
 eng::Routine VadaMouldMaking::fillRing(size_t ring) {
   eng::GameObject* sp = spoon;
   eng::GameObject* area = idliArea[ring];
   eng::GameObject* batter = ring < idliRice.size() ? idliRice[ring] : nullptr;
-  dropped(indicator1);
   const Vec3 at = area->position();
-  co_await tipSpoon(sp, {at.x + 1, at.y + 1, 0}, creamPS, 40, eng::DrawLayer::Drag);
-  tweens().scale(batter, area->name == "moul_vada (1)" ? 1.0f : 0.85f, 1.0f);
-  tweens().scale(spoonRice, 0, 1.0f);
-  idliArea.erase(idliArea.begin() + static_cast<long>(ring));
-  if (ring < idliRice.size()) idliRice.erase(idliRice.begin() + static_cast<long>(ring));
-  startRoutine(MoveOn());
-}
-
-eng::Routine VadaMouldMaking::MoveOn() {
-  eng::GameObject* sp = spoon;
-  co_await waitSeconds(1.0f);
-  completeStep();
-  co_await carrySpoon(sp, previousPosition, 0.5f);
-  occupied = false;
+  const float grown = area->name == "moul_vada (1)" ? 1.0f : 0.85f;
+  eng::Routine poured = fill({.spoon = sp,
+                              .hint = indicator1,
+                              .over = {at.x + 1, at.y + 1, 0},
+                              .particles = creamPS,
+                              .turn = 40,
+                              .tipOnDefaultLayer = false,
+                              .filled = {batter, {grown, grown, grown}},
+                              .unload = {spoonRice, {0, 0, 0}},
+                              .leaveAsFilled = {{&idliArea, area}, {&idliRice, batter}}});
+  co_await poured;
   if (idliArea.empty()) {
     useSpoon = true;
     closeLid = true;

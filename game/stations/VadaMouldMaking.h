@@ -46,14 +46,11 @@ class VadaMouldMaking final : public Station {
   void reenableAnimations() override;
 
  private:
-  void closeMould();
-  void openMould();
+  Steamer steamer();
   Grip grip() const;  // the clipper and the vada it carries
   bool takeVada();
   bool serveVada();
   eng::Routine fillRing(size_t ring);
-  eng::Routine MoveOn();
-  eng::Routine cook();
   eng::Routine ending();
 
   bool closeLid = false;

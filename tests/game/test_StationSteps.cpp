@@ -3,7 +3,8 @@
 // point, the picture turns; and, on a fixture station, a slide's arrival under a step that began
 // while its item slid, the pick from a list of like items, the shiver, the one-press machine
 // switch with its loop, and the tongs that carry one piece at a time. Last, steps the pot
-// stations share, each on its own: the pot's spoon, the meter's follow and the jar's lid.
+// stations share, each on its own: the pot's spoon, the fill's lists, the meter's follow
+// and the jar's lid.
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -333,8 +334,10 @@ TEST(StationSteps, TongsLetGoWhileCarryingTakeThePieceHomeAndTheLastHandOverEnds
 struct PotSpoonStation : game::Station {
   PotSpoonStation() : Station(game::StationConfig{}) {}
   const char* className() const override { return "PotSpoonStation"; }
+  using Station::fill;
   using Station::followMeter;
   using Station::potSpoon;
+  using Station::startRoutine;
 };
 
 eng::GameObject& boxAt(eng::World& world, const char* name, eng::Vec3 at, eng::Vec2 size) {
@@ -416,6 +419,42 @@ TEST(StationSteps, ThePotSpoonStirsUntilMixedThenScoopsAndServesOnlyOverTheBowl)
   EXPECT_EQ(bowlLevel, 0.5f);
   EXPECT_EQ(counter, 1);
   EXPECT_FALSE(station.occupied);
+}
+
+// The spoon turns over the place for 2 s (1 s there, 1 s turning); then the filling grows for
+// 1 s and the spoon takes 0.5 s home.
+TEST(StationSteps, AFilledPlaceLeavesItsListsAsTheFillingBeginsAndTheSpoonComesHomeEmpty) {
+  eng::World world;
+  eng::GameObject& spoon = world.create("spoon");
+  eng::GameObject& load = world.create("load");
+  eng::GameObject& a = world.create("place a");
+  eng::GameObject& b = world.create("place b");
+  eng::GameObject& batterA = world.create("batter a");
+  eng::GameObject& batterB = world.create("batter b");
+  batterA.setLocalScale({0, 0, 0});
+  auto& station = world.create("station").add<PotSpoonStation>();
+  runFor(world, 1.5f);
+  std::vector<eng::GameObject*> places{&a, &b}, batters{&batterA, &batterB};
+  station.occupied = true;
+  station.previousPosition = {-4, 0, 0};
+  station.startRoutine(
+      station.fill({.spoon = &spoon,
+                    .over = {2, 2, 0},
+                    .filled = {&batterA, {0.85f, 0.85f, 0.85f}},
+                    .unload = {&load, {0, 0, 0}},
+                    .leaveAsFilled = {{&places, &a}, {&batters, &batterA}, {&batters, nullptr}}}));
+  runFor(world, 1.9f);
+  EXPECT_EQ(places.size(), 2u);
+  EXPECT_EQ(batters.size(), 2u);
+  runFor(world, 0.2f);
+  ASSERT_EQ(places, std::vector<eng::GameObject*>{&b});
+  ASSERT_EQ(batters, std::vector<eng::GameObject*>{&batterB});
+  EXPECT_TRUE(station.occupied);
+  runFor(world, 1.5f);
+  EXPECT_FALSE(station.occupied);
+  EXPECT_NEAR(spoon.position().x, -4, 1e-4);
+  EXPECT_NEAR(batterA.localScale().x, 0.85f, 1e-4);
+  EXPECT_NEAR(load.localScale().x, 0, 1e-4);
 }
 
 TEST(StationSteps, TheMeterFollowNotesTheMoveThenKeepsTheToolInItsBoxOnlyWhileAsked) {
