@@ -163,26 +163,20 @@ eng::Routine IdliMaking::pourInto(size_t cavity) {
   stop = false;
 }
 
+// The idlis go one at a time; after the last the plate takes the middle of the table.
 bool IdliMaking::clipperTargets() {
-  const Grip grip{
-      .grip = clipperCollider, .hold = kOnClipper, .emptyHint = indicator1, .fullHint = indicator3};
-  if (!idliPicked) {
-    const int i = lift(grip, idliMould);
-    if (i < 0) return false;
-    idliPicked = true;
-    temp = idliMould[static_cast<size_t>(i)];
-    return true;  // the clipper stays held, carrying it
-  }
-  if (!handOver(grip, temp, plate, idliPlate, completePS2)) return false;
-  std::erase(idliMould, temp);
-  idliPicked = false;
-  if (!idliPlate.empty()) return true;
-  // The last idli is on the plate: the plate takes the middle of the table.
-  stop = true;
-  show(clipper, false);
-  show(pot, false);
-  startRoutine(slideIn({{plate, kPlateMiddle}}, {.opens = false, .finishes = true}));
-  return true;
+  return carryOne({.grip = {.grip = clipperCollider,
+                            .hold = kOnClipper,
+                            .emptyHint = indicator1,
+                            .fullHint = indicator3},
+                   .items = &idliMould,
+                   .carried = &temp,
+                   .carrying = &idliPicked,
+                   .target = plate,
+                   .placed = &idliPlate,
+                   .done = completePS2,
+                   .putAway = {clipper, pot},
+                   .toMiddle = {plate, kPlateMiddle}});
 }
 
 void IdliMaking::reenableAnimations() {

@@ -163,6 +163,7 @@ class Station : public eng::Controller {
   int lift(const Grip& g, const std::vector<eng::GameObject*>& items);
   bool handOver(const Grip& g, eng::GameObject* carried, const eng::GameObject* target,
                 std::vector<eng::GameObject*>& placed, eng::ParticleEffect* done);
+  bool carryOne(Carry c);
   void shiver(const std::vector<eng::GameObject*>& items, float dx = 0.05f, float seconds = 0.5f);
   void stillShiver(const std::vector<eng::GameObject*>& items);
 

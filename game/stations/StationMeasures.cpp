@@ -130,6 +130,25 @@ bool Station::handOver(const Grip& g, GameObject* carried, const GameObject* tar
   return true;
 }
 
+bool Station::carryOne(Carry c) {
+  if (!*c.carrying) {
+    const int i = lift(c.grip, *c.items);
+    if (i < 0) return false;
+    *c.carrying = true;
+    *c.carried = (*c.items)[static_cast<size_t>(i)];
+    return true;  // the tool stays held, carrying it
+  }
+  if (!handOver(c.grip, *c.carried, c.target, *c.placed, c.done)) return false;
+  std::erase(*c.items, *c.carried);
+  *c.carrying = false;
+  if (!c.placed->empty()) return true;
+  // The last one is there: the tool and the rest are put away and the station ends.
+  stop = true;
+  for (GameObject* o : c.putAway) show(o, false);
+  startRoutine(slideIn({c.toMiddle}, {.opens = false, .finishes = true}));
+  return true;
+}
+
 void Station::shiver(const std::vector<GameObject*>& items, float dx, float seconds) {
   for (GameObject* o : items) {
     if (!o) continue;

@@ -99,6 +99,11 @@
 //       The carried item reaches the target: it hides, the first of `placed` shows, the tool is
 //       home at once (unless g.homeAtOnce is false: the caller carries it home, under the
 //       lock); true when the grip overlapped the target.
+//   bool carryOne(Carry c)
+//       The tool's trip with one item at a time: lifted from *c.items (*c.carried set,
+//       *c.carrying true), or handed over at c.target, where it leaves *c.items; after the last
+//       of *c.placed shows, c.putAway hide, input stays shut and c.toMiddle slides in, its
+//       arrival ending the station. True when the tool lifted or handed over.
 //   void shiver(const std::vector<GameObject*>& items, float dx = 0.05f, float seconds = 0.5f)
 //   void stillShiver(const std::vector<GameObject*>& items)
 //       Endless small moves of what boils or fries, and their pause.
@@ -403,6 +408,19 @@ struct Grip {
   // The hand-over sends the tool home at once and opens input; else the station's own routine
   // carries it home, and the lock stays.
   bool homeAtOnce = true;
+};
+
+// One item at a time, carried by a tool from a list to the plate.
+struct Carry {
+  Grip grip{};
+  std::vector<eng::GameObject*>* items = nullptr;  // what is still to carry
+  eng::GameObject** carried = nullptr;             // the item on the tool
+  bool* carrying = nullptr;
+  const eng::GameObject* target = nullptr;
+  std::vector<eng::GameObject*>* placed = nullptr;  // shown at the target, one a hand-over
+  eng::ParticleEffect* done = nullptr;
+  std::vector<eng::GameObject*> putAway{};  // hidden after the last hand-over
+  Slide toMiddle{};                         // then slides in; its arrival ends the station
 };
 
 }  // namespace game

@@ -122,7 +122,7 @@ bool VadaMouldMaking::targets() {
     }
     return true;
   }
-  if (item->name == "clipper") return vadaPicked ? serveVada() : takeVada();
+  if (item->name == "clipper") return clipperTargets();
   return false;
 }
 
@@ -154,33 +154,20 @@ eng::Routine VadaMouldMaking::fillRing(size_t ring) {
   stop = false;
 }
 
-Grip VadaMouldMaking::grip() const {
-  return {
-      .grip = clipperCollider, .hold = kInClipper, .emptyHint = indicator1, .fullHint = indicator3};
-}
-
-bool VadaMouldMaking::takeVada() {
-  const int i = lift(grip(), idliMould);
-  if (i < 0) return false;
-  vadaPicked = true;
-  temp = idliMould[static_cast<size_t>(i)];
-  return true;
-}
-
-bool VadaMouldMaking::serveVada() {
-  if (!handOver(grip(), temp, plate, idliPlate, completePS2)) return false;
-  std::erase(idliMould, temp);
-  vadaPicked = false;
-  if (idliPlate.empty()) startRoutine(ending());
-  return true;
-}
-
-eng::Routine VadaMouldMaking::ending() {
-  stop = true;
-  show(clipper, false);
-  show(pot, false);
-  eng::Routine toMiddle = slideIn({{plate, kPlateMiddle}}, {.opens = false, .finishes = true});
-  co_await toMiddle;
+// The vadas go one at a time; after the last the plate takes the middle of the table.
+bool VadaMouldMaking::clipperTargets() {
+  return carryOne({.grip = {.grip = clipperCollider,
+                            .hold = kInClipper,
+                            .emptyHint = indicator1,
+                            .fullHint = indicator3},
+                   .items = &idliMould,
+                   .carried = &temp,
+                   .carrying = &vadaPicked,
+                   .target = plate,
+                   .placed = &idliPlate,
+                   .done = completePS2,
+                   .putAway = {clipper, pot},
+                   .toMiddle = {plate, kPlateMiddle}});
 }
 
 void VadaMouldMaking::reenableAnimations() {

@@ -47,11 +47,8 @@ class VadaMouldMaking final : public Station {
 
  private:
   Steamer steamer();
-  Grip grip() const;  // the clipper and the vada it carries
-  bool takeVada();
-  bool serveVada();
+  bool clipperTargets();  // the clipper and the vada it carries
   eng::Routine fillRing(size_t ring);
-  eng::Routine ending();
 
   bool closeLid = false;
   bool riceCooked = false;

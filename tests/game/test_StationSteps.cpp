@@ -2,9 +2,9 @@
 // dish stations use them: the meters of stirring, rolling and rubbing in float, the reference
 // point, the picture turns; and, on a fixture station, a slide's arrival under a step that began
 // while its item slid, the pick from a list of like items, the shiver, the one-press machine
-// switch with its loop, and the tongs that carry one piece at a time. Last, steps the pot
-// stations share, each on its own: the pot's spoon, the fill's lists, the meter's follow
-// and the jar's lid.
+// switch with its loop, and the tongs that carry one piece at a time. Last, steps the kitchen
+// stations share, each on its own: the pot's spoon, the fill's lists, the tool's trips,
+// the meter's follow and the jar's lid.
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -334,6 +334,7 @@ TEST(StationSteps, TongsLetGoWhileCarryingTakeThePieceHomeAndTheLastHandOverEnds
 struct PotSpoonStation : game::Station {
   PotSpoonStation() : Station(game::StationConfig{}) {}
   const char* className() const override { return "PotSpoonStation"; }
+  using Station::carryOne;
   using Station::fill;
   using Station::followMeter;
   using Station::potSpoon;
@@ -455,6 +456,78 @@ TEST(StationSteps, AFilledPlaceLeavesItsListsAsTheFillingBeginsAndTheSpoonComesH
   EXPECT_NEAR(spoon.position().x, -4, 1e-4);
   EXPECT_NEAR(batterA.localScale().x, 0.85f, 1e-4);
   EXPECT_NEAR(load.localScale().x, 0, 1e-4);
+}
+
+// The grip is a 1-wide box; the items are 1-wide pictures, the first far from the second.
+TEST(StationSteps, TheToolCarriesOneItemATimeAndTheLastHandOverPutsItAwayAndEndsTheStation) {
+  eng::World world;
+  const eng::Picture square{"square", "", 100, 100};
+  auto pictured = [&](const char* name, eng::Vec3 at) -> eng::GameObject& {
+    eng::GameObject& o = world.create(name);
+    o.add<eng::Sprite>().picture = &square;
+    o.setPosition(at);
+    return o;
+  };
+  eng::GameObject& tool = world.create("tool");
+  eng::GameObject& grip = boxAt(world, "grip", {0, 0, 0}, {1, 1});
+  eng::GameObject& first = pictured("first", {-6, 4, 0});
+  eng::GameObject& second = pictured("second", {0.3f, 0, 0});
+  eng::GameObject& plate = pictured("plate", {5, -3, 0});
+  eng::GameObject& pot = world.create("pot");
+  eng::GameObject& onPlate1 = world.create("on plate 1");
+  eng::GameObject& onPlate2 = world.create("on plate 2");
+  onPlate1.setActive(false);
+  onPlate2.setActive(false);
+  auto& station = world.create("station").add<PotSpoonStation>();
+  runFor(world, 1.5f);
+  std::vector<eng::GameObject*> items{&first, &second}, placed{&onPlate1, &onPlate2};
+  eng::GameObject* carried = nullptr;
+  bool carrying = false;
+  auto trip = [&](eng::Vec3 gripAt) {
+    grip.setPosition(gripAt);
+    return station.carryOne({.grip = {.grip = &grip},
+                             .items = &items,
+                             .carried = &carried,
+                             .carrying = &carrying,
+                             .target = &plate,
+                             .placed = &placed,
+                             .putAway = {&tool, &pot},
+                             .toMiddle = {&plate, {0, -1, 0}}});
+  };
+  auto hold = [&] {
+    station.selectedItem = &tool;
+    station.previousPosition = {-3, 0, 0};
+    station.stop = true;
+  };
+
+  hold();
+  EXPECT_FALSE(trip({3, 3, 0}));  // over nothing
+  EXPECT_TRUE(trip({0, 0, 0}));   // the second item, the one under the grip
+  EXPECT_TRUE(carrying);
+  EXPECT_EQ(carried, &second);
+  EXPECT_EQ(second.parent(), &tool);
+  EXPECT_FALSE(trip({0, 0, 0}));  // carrying, away from the plate: nothing
+  EXPECT_TRUE(trip({5, -3, 0}));
+  EXPECT_FALSE(carrying);
+  EXPECT_EQ(items, std::vector<eng::GameObject*>{&first});
+  EXPECT_TRUE(onPlate1.activeSelf());
+  EXPECT_FALSE(onPlate2.activeSelf());
+  EXPECT_EQ(station.selectedItem, nullptr);
+  EXPECT_FALSE(station.stop);
+  EXPECT_TRUE(tool.activeSelf());
+
+  hold();
+  EXPECT_TRUE(trip({-6, 4, 0}));
+  EXPECT_TRUE(trip({5, -3, 0}));
+  EXPECT_TRUE(items.empty());
+  EXPECT_TRUE(onPlate2.activeSelf());
+  EXPECT_TRUE(station.stop);  // input stays shut to the end
+  EXPECT_FALSE(tool.activeSelf());
+  EXPECT_FALSE(pot.activeSelf());
+  runFor(world, 1.1f);
+  EXPECT_NEAR(plate.position().x, 0, 1e-4);
+  EXPECT_NEAR(plate.position().y, -1, 1e-4);
+  EXPECT_TRUE(station.stop);
 }
 
 TEST(StationSteps, TheMeterFollowNotesTheMoveThenKeepsTheToolInItsBoxOnlyWhileAsked) {
