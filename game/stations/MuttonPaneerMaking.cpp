@@ -28,10 +28,6 @@ const Vec3 kAboveBowl{4.46f, -0.05f, 0};
 const Vec3 kMiddle{0, -1, 0};
 constexpr ClampBox kStirBox{0.24f, 1.32f, 1.16f, 1.4f};
 constexpr Meter kStirring{.step = 0.01f, .full = 1, .thresholdRise = 0.2f};
-
-void scaleNow(GameObject* o, Vec3 s) {
-  if (o) o->setLocalScale(s);
-}
 }  // namespace
 
 MuttonPaneerMaking::MuttonPaneerMaking() : Station(stationConfig("MuttonPaneerMaking")) {}

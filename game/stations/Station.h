@@ -116,6 +116,8 @@ class Station : public eng::Controller {
   static void setAnimation(eng::GameObject* item, bool on);
   static void show(eng::GameObject* o, bool on = true);
   static void tint(eng::GameObject* o, eng::Color c);
+  // The scale at once, without a tween (nothing without an object).
+  static void scaleNow(eng::GameObject* o, eng::Vec3 scale);
   static eng::Sprite* spriteOf(eng::GameObject* o);
   static void play(eng::ParticleEffect* p);
   static void halt(eng::ParticleEffect* p);

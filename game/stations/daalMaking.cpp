@@ -22,10 +22,6 @@ const Vec3 kPourPoint{-0.84f, 1.85f, 0};
 // While stirring the spoon stays in the pot; the meter fills by a hundredth a counted frame.
 constexpr ClampBox kStirBox{0.24f, 1.32f, 1.16f, 1.4f};
 constexpr Meter kStirring{.step = 0.01f, .full = 1, .thresholdRise = 0.2f};
-
-void scaleNow(eng::GameObject* o, Vec3 s) {
-  if (o) o->setLocalScale(s);
-}
 }  // namespace
 
 daalMaking::daalMaking() : Station(stationConfig("daalMaking")) {}
