@@ -7,7 +7,6 @@
 namespace game {
 
 using eng::Access;
-using eng::GameObject;
 using eng::Vec3;
 
 namespace {

@@ -9,8 +9,6 @@ using eng::Access;
 using eng::DrawLayer;
 using eng::GameObject;
 using eng::Vec3;
-using eng::waitSeconds;
-using eng::waitTween;
 
 namespace {
 const Vec3 kBottleIn{3.5f, 0.2f, 0};

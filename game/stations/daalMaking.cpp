@@ -9,7 +9,6 @@ using eng::Access;
 using eng::DrawLayer;
 using eng::Vec3;
 using eng::waitSeconds;
-using eng::waitTween;
 
 namespace {
 const Vec3 kSlideIn{-3, -1, 0};
