@@ -108,10 +108,8 @@ void MashingPotato::press() {
   } else if (rpJarLid && !useLid) {
     // Every press lifts the lid again from where it is; its end applies once.
     if (hit(rpJarLid))
-      startRoutine(liftLid({.lid = rpJarLid,
-                            .sound = lidsSound,
-                            .path = {{-3, 0, 0}, {-2.5f, 0, 0}, {-2.5f, -1.5f, 0}},
-                            .end = {.set = {&useLid, &useJar}, .wake = {rpJar}}}));
+      startRoutine(
+          liftLid(jarLid(rpJarLid, lidsSound, 0, {.set = {&useLid, &useJar}, .wake = {rpJar}})));
   } else if (rpJar) {
     if (hit(rpJar)) pick(rpJar, true, indicator);
   } else if (saltShaker) {

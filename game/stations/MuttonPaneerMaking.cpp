@@ -9,8 +9,6 @@ using eng::Access;
 using eng::DrawLayer;
 using eng::GameObject;
 using eng::Vec3;
-using eng::waitSeconds;
-using eng::waitTween;
 
 namespace {
 const Vec3 kBottleIn{3.5f, 0.2f, 0};
@@ -28,10 +26,6 @@ const Vec3 kAboveBowl{4.46f, -0.05f, 0};
 const Vec3 kMiddle{0, -1, 0};
 constexpr ClampBox kStirBox{0.24f, 1.32f, 1.16f, 1.4f};
 constexpr Meter kStirring{.step = 0.01f, .full = 1, .thresholdRise = 0.2f};
-
-void scaleNow(GameObject* o, Vec3 s) {
-  if (o) o->setLocalScale(s);
-}
 }  // namespace
 
 MuttonPaneerMaking::MuttonPaneerMaking() : Station(stationConfig("MuttonPaneerMaking")) {}
@@ -166,51 +160,43 @@ void MuttonPaneerMaking::switchedOff() {
 
 // Each press lifts the lid again from where it is; the lift's end applies only once.
 void MuttonPaneerMaking::liftLid(GameObject* lid, bool& off, bool& on, GameObject* jar) {
-  startRoutine(Station::liftLid({.lid = lid,
-                                 .sound = lidsSound,
-                                 .path = {{-3, -0.2f, 0}, {-2.5f, -0.2f, 0}, {-2.5f, -1.5f, 0}},
-                                 .end = {.set = {&off}, .clear = {&on}, .wake = {jar}}}));
+  startRoutine(Station::liftLid(
+      jarLid(lid, lidsSound, -0.2f, {.set = {&off}, .clear = {&on}, .wake = {jar}})));
 }
 
-void MuttonPaneerMaking::follow() {
-  movedSinceReference(a, cpos, selectedItem->position());
-  selectedItem->setPosition(mixing ? kStirBox.clamp(location) : location);
-}
+void MuttonPaneerMaking::follow() { followMeter(a, cpos, mixing, kStirBox); }
 
 bool MuttonPaneerMaking::targets() {
   GameObject* item = selectedItem;
   const std::string& name = item->name;
   if (name == "spoon") {
     // The spoon's tests leave lastPosition where it was.
-    if (!occupied) {
-      if (overlaps(spoonCollider, pot, true)) {
-        show(indicator1, false);
-        if (mix)
-          startRoutine(scoop({.spoon = spoon,
-                              .above = kAbovePot,
-                              .in = kInPot,
-                              .level = &val,
-                              .take = 0.25f,
-                              .pot = finalMix,
-                              .load = {spoonMP, {1, 1, 1}}}));
-        else
-          stir();
-      }
-    } else if (overlaps(spoonCollider, MPBowl, true)) {
-      startRoutine(serve({.spoon = spoon,
-                          .hint = indicator3,
-                          .above = kAboveBowl,
-                          .particles = creamPS,
-                          .level = &val1,
-                          .bowl = cookedMP,
-                          .unload = {spoonMP, {0, 0, 0}},
-                          .served = completePS1,
-                          .counter = &counter,
-                          .useSpoon = &useSpoon,
-                          .spoonField = &spoon,
-                          .putAway = {pot, stove},
-                          .toMiddle = {MPBowl, kMiddle}}));
-    }
+    if (potSpoon({.collider = spoonCollider,
+                  .hint = indicator1,
+                  .pot = pot,
+                  .bowl = MPBowl,
+                  .mixed = mix,
+                  .scoop = {.spoon = spoon,
+                            .above = kAbovePot,
+                            .in = kInPot,
+                            .level = &val,
+                            .take = 0.25f,
+                            .pot = finalMix,
+                            .load = {spoonMP, {1, 1, 1}}},
+                  .serve = {.spoon = spoon,
+                            .hint = indicator3,
+                            .above = kAboveBowl,
+                            .particles = creamPS,
+                            .level = &val1,
+                            .bowl = cookedMP,
+                            .unload = {spoonMP, {0, 0, 0}},
+                            .served = completePS1,
+                            .counter = &counter,
+                            .useSpoon = &useSpoon,
+                            .spoonField = &spoon,
+                            .putAway = {pot, stove},
+                            .toMiddle = {MPBowl, kMiddle}}}))
+      stir();
     return true;
   }
   if (!overlaps(item, pot)) return false;
@@ -234,20 +220,10 @@ bool MuttonPaneerMaking::targets() {
 }
 
 eng::Routine MuttonPaneerMaking::pourOil() {
-  eng::Routine oil = pour({.item = oilPitcher,
-                           .hint = indicator1,
-                           .point = kOilPoint,
-                           .angle = 100,
-                           .particles = oilPS,
-                           .fades = {oilInPitcher},
-                           .emptySeconds = 1,
-                           .streams = {pouringOil},
-                           .growSound = oilSound,
-                           .grows = {panOil},
-                           .growSeconds = 3,
-                           .field = &oilPitcher,
-                           .clearWhenHome = {&useOil},
-                           .arrival = {.opens = false}});
+  eng::Routine oil =
+      pour(oilBottle({&oilPitcher, oilInPitcher, pouringOil, oilPS, oilSound, panOil, 1},
+                     indicator1, kOilPoint)
+               .then({}, {.opens = false}, {&useOil}));
   co_await oil;
   pourVege = true;
   eng::Routine bowlIn = slideIn({{vegeBowl, kSlideIn}}, {.wake = {vegeBowl}});
@@ -271,21 +247,13 @@ Pour MuttonPaneerMaking::vegetablePour() {
           .arrival = {.set = {&vegePut}, .wake = {rpJarLid}}};
 }
 
+// The spice jars go back among the things at rest once home.
 Pour MuttonPaneerMaking::jarPour(GameObject*& jar, GameObject* tilt, GameObject* lid,
                                  eng::ParticleEffect* ps, const eng::AudioClip* sound,
                                  GameObject* contents) {
-  return {.item = jar,
-          .hint = indicator1,
-          .point = kJarPoint,
-          .angle = -100,
-          .tilted = {{jar, kClear}, {tilt, kOpaque}},
-          .particles = ps,
-          .tiltSound = sound,
-          .grows = {contents},
-          .upright = {{jar, kOpaque}, {tilt, kClear}},
-          .field = &jar,
-          .backToDefaultLayer = true,
-          .hideWhenHome = {lid}};
+  Pour p = spiceJar({&jar, tilt, lid, ps, sound, contents}, indicator1, kJarPoint);
+  p.backToDefaultLayer = true;
+  return p;
 }
 
 // The salt goes in; then the spoon comes and stirring can begin at once.

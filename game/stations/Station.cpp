@@ -249,6 +249,10 @@ void Station::setAnimation(eng::GameObject* item, bool on) { game::setAnimation(
 
 void Station::show(eng::GameObject* o, bool on) { setActive(o, on); }
 
+void Station::scaleNow(eng::GameObject* o, eng::Vec3 scale) {
+  if (o) o->setLocalScale(scale);
+}
+
 void Station::tint(eng::GameObject* o, eng::Color c) {
   if (auto* s = spriteOf(o)) s->color = c;
 }

@@ -116,6 +116,8 @@ class Station : public eng::Controller {
   static void setAnimation(eng::GameObject* item, bool on);
   static void show(eng::GameObject* o, bool on = true);
   static void tint(eng::GameObject* o, eng::Color c);
+  // The scale at once, without a tween (nothing without an object).
+  static void scaleNow(eng::GameObject* o, eng::Vec3 scale);
   static eng::Sprite* spriteOf(eng::GameObject* o);
   static void play(eng::ParticleEffect* p);
   static void halt(eng::ParticleEffect* p);
@@ -142,6 +144,7 @@ class Station : public eng::Controller {
   eng::Routine runMachine(Machine m);
   eng::Routine scoop(Scoop s);
   eng::Routine serve(Serve s);
+  bool potSpoon(PotSpoon s);
   eng::Routine fill(Fill f);
   void closeSteamer(const Steamer& s);
   void openSteamer(const Steamer& s);
@@ -149,6 +152,7 @@ class Station : public eng::Controller {
   static MeterTick advance(const Meter& m, float& value, bool counted, float* threshold = nullptr,
                            float* mirror = nullptr);
   static bool movedSinceReference(int& a, eng::Vec3& cpos, eng::Vec3 at);
+  void followMeter(int& a, eng::Vec3& cpos, bool inBox, const ClampBox& box);
   static void takeTurns(const std::vector<eng::GameObject*>& pictures, int& n, int first,
                         int second, std::initializer_list<int> keep = {});
   int firstHit(const std::vector<eng::GameObject*>& items, bool useCollider = false) const;
@@ -161,6 +165,7 @@ class Station : public eng::Controller {
   int lift(const Grip& g, const std::vector<eng::GameObject*>& items);
   bool handOver(const Grip& g, eng::GameObject* carried, const eng::GameObject* target,
                 std::vector<eng::GameObject*>& placed, eng::ParticleEffect* done);
+  bool carryOne(Carry c);
   void shiver(const std::vector<eng::GameObject*>& items, float dx = 0.05f, float seconds = 0.5f);
   void stillShiver(const std::vector<eng::GameObject*>& items);
 

@@ -36,6 +36,11 @@ bool Station::movedSinceReference(int& a, eng::Vec3& cpos, eng::Vec3 at) {
   return a == 0;
 }
 
+void Station::followMeter(int& a, eng::Vec3& cpos, bool inBox, const ClampBox& box) {
+  movedSinceReference(a, cpos, selectedItem->position());
+  selectedItem->setPosition(inBox ? box.clamp(location) : location);
+}
+
 eng::Vec3 ClampBox::clamp(eng::Vec3 p) const {
   return {std::clamp(p.x, left, right), std::clamp(p.y, bottom, top), p.z};
 }
@@ -122,6 +127,25 @@ bool Station::handOver(const Grip& g, GameObject* carried, const GameObject* tar
   }
   play(done);
   playEffect(completeSound);
+  return true;
+}
+
+bool Station::carryOne(Carry c) {
+  if (!*c.carrying) {
+    const int i = lift(c.grip, *c.items);
+    if (i < 0) return false;
+    *c.carrying = true;
+    *c.carried = (*c.items)[static_cast<size_t>(i)];
+    return true;  // the tool stays held, carrying it
+  }
+  if (!handOver(c.grip, *c.carried, c.target, *c.placed, c.done)) return false;
+  std::erase(*c.items, *c.carried);
+  *c.carrying = false;
+  if (!c.placed->empty()) return true;
+  // The last one is there: the tool and the rest are put away and the station ends.
+  stop = true;
+  for (GameObject* o : c.putAway) show(o, false);
+  startRoutine(slideIn({c.toMiddle}, {.opens = false, .finishes = true}));
   return true;
 }
 

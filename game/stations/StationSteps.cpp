@@ -183,6 +183,13 @@ eng::Routine Station::liftLid(LidLift l) {
   arrive(l.end, false);
 }
 
+LidLift jarLid(GameObject* lid, const eng::AudioClip* sound, float liftedY, Arrival end) {
+  return {.lid = lid,
+          .sound = sound,
+          .path = {{-3, liftedY, 0}, {-2.5f, liftedY, 0}, {-2.5f, -1.5f, 0}},
+          .end = std::move(end)};
+}
+
 eng::Routine Station::runMachine(Machine m) {
   playEffect(switchSound);
   switchButton = nullptr;  // one press
@@ -246,6 +253,18 @@ eng::Routine Station::serve(Serve s) {
   co_await toMiddle;
 }
 
+bool Station::potSpoon(PotSpoon s) {
+  if (!occupied) {
+    if (!overlaps(s.collider, s.pot, true)) return false;
+    show(s.hint, false);
+    if (!s.mixed) return true;
+    startRoutine(scoop(std::move(s.scoop)));
+  } else if (overlaps(s.collider, s.bowl, true)) {
+    startRoutine(serve(std::move(s.serve)));
+  }
+  return false;
+}
+
 eng::Routine Station::fill(Fill f) {
   GameObject* sp = f.spoon;
   dropped(f.hint);
@@ -256,7 +275,10 @@ eng::Routine Station::fill(Fill f) {
   setLayer(sp, eng::DrawLayer::Drag);
   playEffect(f.sound);
   scaleTo(f.filled, 1.0f);
-  co_await waitTween(scaleTo(f.unload, 1.0f));
+  eng::TweenId emptied = scaleTo(f.unload, 1.0f);
+  for (const Leave& l : f.leaveAsFilled)
+    if (l.item) std::erase(*l.list, l.item);
+  co_await waitTween(emptied);
   completeStep();
   co_await waitTween(tweens().move(sp, previousPosition, f.homeSeconds));
   setLayer(sp, eng::DrawLayer::Default);

@@ -29,11 +29,12 @@
 //       arrival.stillIfTaken a slid item held or dropped meanwhile is not woken. A slide whose
 //       item is held, or was dropped, when it would begin keeps its time but moves nothing;
 //       the held item's home becomes the slide's end, so a release puts it there.
-//   Routine liftLid(LidLift l)
+//   Routine liftLid(LidLift l); LidLift jarLid(lid, sound, liftedY, end)
 //       The lid stills, its sound plays, it moves along l.path (after the first leg on
 //       "Drag_Layer" if l.overOthers, back on "Default_Layer" at rest); the end (l.end) applies
 //       once: a lift that ends after another one set l.end.set[0] changes nothing. A press again
-//       simply starts another lift from where the lid is.
+//       simply starts another lift from where the lid is. jarLid: a spice jar's lid, up to
+//       liftedY, aside and down beside the jar.
 //   Routine runMachine(Machine m)
 //       The one-press machine switch: switchSound, switchButton used up, lamps lit, m.unlit
 //       hidden, m.working animated, m.loop as the sound service's loop; after m.seconds the loop
@@ -47,12 +48,17 @@
 //       Scoop::straightIn: no stop above the pot on the way in. Serve::servedAtHome,
 //       homeSeconds, turn: the serving's own pace; without Serve::counter the bowl's level
 //       (Serve::full) ends it.
+//   bool potSpoon(PotSpoon s)
+//       The spoon of a pot stirred and then served from, each frame it is moved: empty and in
+//       the pot, its hint goes and, once s.mixed, it scoops (s.scoop), else true: the station
+//       stirs this frame; full and over s.bowl, it serves (s.serve).
 //   Routine shakeTwice(shaker, high, low, contents, sound, particles, ShakePace pace = {}),
 //       dipSpoon, tipSpoon(spoon, above, particles, turn = 30, layer = Default),
 //       carrySpoon(spoon, to, seconds = 1): the salt shaker and the spoon's moves (Station.h).
 //   Routine fill(Fill f)
 //       The full spoon goes over f.over and turns to empty; then, carried on "Drag_Layer",
-//       f.filled grows as the spoon empties, the step's completion, and home to
+//       f.filled grows as the spoon empties (f.leaveAsFilled leave their lists as it
+//       begins), the step's completion, and home to
 //       previousPosition in f.homeSeconds, empty and awake. The station says what follows.
 //   void closeSteamer(const Steamer& s) / void openSteamer(const Steamer& s)
 //       Closing: the hint hidden and moved, the sound, the closed lid instead of the open one,
@@ -65,6 +71,9 @@
 //       One frame of a meter (stirring, rolling, rubbing), fixed steps not scaled by frame time.
 //   static bool movedSinceReference(int& a, Vec3& cpos, Vec3 at)
 //       The reference-point test on the station's `a` and `cpos`; true when `a` is 0.
+//   void followMeter(int& a, Vec3& cpos, bool inBox, const ClampBox& box)
+//       The follow of a held tool that works a meter: the reference-point test first, then the
+//       pointer, kept within `box` while `inBox`.
 //   ClampBox{left, right, bottom, top}.clamp(p)
 //   static void takeTurns(const std::vector<GameObject*>& pictures, int& n, int first,
 //                         int second, std::initializer_list<int> keep = {})
@@ -90,6 +99,11 @@
 //       The carried item reaches the target: it hides, the first of `placed` shows, the tool is
 //       home at once (unless g.homeAtOnce is false: the caller carries it home, under the
 //       lock); true when the grip overlapped the target.
+//   bool carryOne(Carry c)
+//       The tool's trip with one item at a time: lifted from *c.items (*c.carried set,
+//       *c.carrying true), or handed over at c.target, where it leaves *c.items; after the last
+//       of *c.placed shows, c.putAway hide, input stays shut and c.toMiddle slides in, its
+//       arrival ending the station. True when the tool lifted or handed over.
 //   void shiver(const std::vector<GameObject*>& items, float dx = 0.05f, float seconds = 0.5f)
 //   void stillShiver(const std::vector<GameObject*>& items)
 //       Endless small moves of what boils or fries, and their pause.
@@ -252,6 +266,10 @@ struct LidLift {
   Arrival end{};  // applied once; never opens input
 };
 
+// A spice jar's lid: up from the jar to `liftedY`, aside and down to rest beside it, with the
+// sound.
+LidLift jarLid(eng::GameObject* lid, const eng::AudioClip* sound, float liftedY, Arrival end);
+
 struct Machine {
   const eng::AudioClip* loop = nullptr;
   float seconds = 0;
@@ -272,6 +290,12 @@ struct Scoop {
   float turn = -30;
 };
 
+// An item leaving one of the station's lists.
+struct Leave {
+  std::vector<eng::GameObject*>* list = nullptr;
+  eng::GameObject* item = nullptr;  // none: the list keeps what it has
+};
+
 // The full spoon fills one thing of its own (a cavity) and goes home empty.
 struct Fill {
   eng::GameObject* spoon = nullptr;
@@ -283,6 +307,8 @@ struct Fill {
   const eng::AudioClip* sound = nullptr;  // as it has turned
   ScaleTo filled{};                       // what fills
   ScaleTo unload{};                       // what the spoon carried, emptied
+  // Taken off the station's lists as the filling begins (the places still to fill).
+  std::vector<Leave> leaveAsFilled{};
   float homeSeconds = 0.5f;
 };
 
@@ -309,6 +335,17 @@ struct Serve {
   eng::GameObject** spoonField = nullptr;
   std::vector<eng::GameObject*> putAway{};  // hidden with the spoon
   Slide toMiddle{};                         // the full bowl; its arrival ends the station
+};
+
+// The spoon of a pot that is stirred and then served from.
+struct PotSpoon {
+  eng::GameObject* collider = nullptr;  // the spoon's end, tested against the pot and the bowl
+  eng::GameObject* hint = nullptr;      // hidden once the empty spoon is in the pot
+  eng::GameObject* pot = nullptr;
+  eng::GameObject* bowl = nullptr;
+  bool mixed = false;  // stirred enough: the empty spoon scoops instead of stirring
+  Scoop scoop{};
+  Serve serve{};
 };
 
 // The salt shaker's pace: its moves between `high` and `low`, and whether the step's
@@ -371,6 +408,19 @@ struct Grip {
   // The hand-over sends the tool home at once and opens input; else the station's own routine
   // carries it home, and the lock stays.
   bool homeAtOnce = true;
+};
+
+// One item at a time, carried by a tool from a list to the plate.
+struct Carry {
+  Grip grip{};
+  std::vector<eng::GameObject*>* items = nullptr;  // what is still to carry
+  eng::GameObject** carried = nullptr;             // the item on the tool
+  bool* carrying = nullptr;
+  const eng::GameObject* target = nullptr;
+  std::vector<eng::GameObject*>* placed = nullptr;  // shown at the target, one a hand-over
+  eng::ParticleEffect* done = nullptr;
+  std::vector<eng::GameObject*> putAway{};  // hidden after the last hand-over
+  Slide toMiddle{};                         // then slides in; its arrival ends the station
 };
 
 }  // namespace game

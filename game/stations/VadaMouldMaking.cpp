@@ -8,21 +8,11 @@ namespace game {
 
 using eng::Access;
 using eng::Vec3;
-using eng::waitSeconds;
 
-namespace {
-const Vec3 kSpoonIn{3.15f, -1.13f, 0};
-const Vec3 kBowlIn{-3.4f, -1.38f, 0};
-const Vec3 kInBowl{-3, -0.5f, 0};
-const Vec3 kAboveBowl{-3, 0.3f, 0};  // where the full ladle waits
-const Vec3 kLidHint{0.45f, -1.74f, 0};
-const Vec3 kClipperIn{-3.35f, -1.15f, 0};
-const Vec3 kPlateIn{3.18f, -1.6f, 0};
-const Vec3 kPlateMiddle{0, -1.6f, 0};
-const Vec3 kInClipper{-0.76f, -0.7f, 0};
-}  // namespace
-
-VadaMouldMaking::VadaMouldMaking() : Station(stationConfig("VadaMouldMaking")) {}
+// Straight down into the batter; the full ladle then waits above the bowl.
+VadaMouldMaking::VadaMouldMaking()
+    : SteamerStation(stationConfig("VadaMouldMaking"),
+                     {.inBowl = {-3, -0.5f, 0}, .aboveBowl = {-3, 0.3f, 0}, .scoopTurn = -40}) {}
 
 void VadaMouldMaking::describeStation(eng::Fields& f) {
   f.field("riceBowl", riceBowl);
@@ -50,167 +40,29 @@ void VadaMouldMaking::describeStation(eng::Fields& f) {
   f.field("riceCooked", riceCooked, Access::Private);
   f.field("useSpoon", useSpoon, Access::Private);
   f.field("useClipper", useClipper, Access::Private);
-  f.field("vadaPicked", vadaPicked, Access::Private);
+  f.field("vadaPicked", picked, Access::Private);
   f.field("val", val, Access::Private);
   f.field("temp", temp, Access::Private);
 }
 
-void VadaMouldMaking::resetPhase() {
-  closeLid = false;
-  riceCooked = false;
-  useSpoon = false;
-  useClipper = false;
-  vadaPicked = false;
-  val = 1;
-  temp = nullptr;
-}
-
-eng::Routine VadaMouldMaking::open() {
-  // The ladle and the bowl come in together; the ladle wakes when the bowl has arrived.
-  eng::Routine in = slideIn({{spoon, kSpoonIn}, {riceBowl, kBowlIn}}, {.wake = {spoon}});
-  co_await in;
-}
-
-void VadaMouldMaking::press() {
-  if (spoon && !useSpoon) {
-    // The full ladle keeps, as its home, the place it was last taken from empty.
-    if (hit(spoon, true)) pickSpoon(spoon, indicator, indicator1);
-  } else if (lid && closeLid) {
-    if (hit(lid)) closeMould();
-  } else if (closedLid && riceCooked) {
-    if (hit(closedLid)) openMould();
-  } else if (clipper && useClipper) {
-    if (hit(clipper)) pick(clipper, true, vadaPicked ? indicator3 : indicator1);
-  }
-}
-
-// Presses stay open while the vadas steam; nothing answers them until the plate is in.
-void VadaMouldMaking::closeMould() {
-  show(indicator2, false);
-  if (indicator2) indicator2->setPosition(kLidHint);
-  playEffect(lidSound);
-  show(lid, false);
-  show(closedLid);
-  closeLid = false;
-  play(steamPS);
-  startRoutine(cook());
-}
-
-eng::Routine VadaMouldMaking::cook() {
-  co_await waitSeconds(5.0f);
-  for (size_t i = 0; i < idliRice2.size(); ++i) {
-    show(idliRice2[i], false);
-    if (i < idliMould.size()) show(idliMould[i]);
-  }
-  halt(steamPS);
-  stopLoop();
-  completeStep();
-  eng::Routine in = slideIn({{clipper, kClipperIn}, {plate, kPlateIn}},
-                            {.set = {&riceCooked}, .show = {indicator2}});
-  co_await in;
-}
-
-void VadaMouldMaking::openMould() {
-  show(indicator2, false);
-  playEffect(lidSound);
-  show(closedLid, false);
-  show(lid);
-  riceCooked = false;
-  useClipper = true;
-  setAnimation(clipper, true);
-  closedLid = nullptr;
-  lid = nullptr;
-}
-
-bool VadaMouldMaking::targets() {
-  eng::GameObject* item = selectedItem;
-  if (item->name == "spoon") {
-    // The ladle's tests leave lastPosition where it was.
-    if (!occupied) {
-      // Straight down into the batter; the full ladle then waits above the bowl.
-      if (overlaps(spoonCollider, riceBowl, true))
-        startRoutine(scoop({.spoon = spoon,
-                            .hint = indicator,
-                            .above = kAboveBowl,
-                            .in = kInBowl,
-                            .straightIn = true,
-                            .level = &val,
-                            .take = 0.25f,
-                            .pot = rice,
-                            .load = {spoonRice, {1, 1, 1}},
-                            .turn = -40}));
-    } else if (int ring = firstOverlap(idliArea, spoonCollider); ring >= 0) {
-      startRoutine(fillRing(static_cast<size_t>(ring)));
-    }
-    return true;
-  }
-  if (item->name == "clipper") return vadaPicked ? serveVada() : takeVada();
-  return false;
-}
-
-// The ladle tips over the ring, still above everything, and its batter grows there.
-eng::Routine VadaMouldMaking::fillRing(size_t ring) {
-  eng::GameObject* sp = spoon;
+// The ladle tips over the ring, still above everything, and its batter grows there; the ring
+// leaves the lists of empty ones as the batter starts to grow.
+eng::Routine VadaMouldMaking::fillPlace(size_t ring) {
   eng::GameObject* area = idliArea[ring];
   eng::GameObject* batter = ring < idliRice.size() ? idliRice[ring] : nullptr;
-  dropped(indicator1);
   const Vec3 at = area->position();
-  co_await tipSpoon(sp, {at.x + 1, at.y + 1, 0}, creamPS, 40, eng::DrawLayer::Drag);
-  tweens().scale(batter, area->name == "moul_vada (1)" ? 1.0f : 0.85f, 1.0f);
-  tweens().scale(spoonRice, 0, 1.0f);
-  idliArea.erase(idliArea.begin() + static_cast<long>(ring));
-  if (ring < idliRice.size()) idliRice.erase(idliRice.begin() + static_cast<long>(ring));
-  startRoutine(MoveOn());
-}
-
-eng::Routine VadaMouldMaking::MoveOn() {
-  eng::GameObject* sp = spoon;
-  co_await waitSeconds(1.0f);
-  completeStep();
-  co_await carrySpoon(sp, previousPosition, 0.5f);
-  occupied = false;
-  if (idliArea.empty()) {
-    useSpoon = true;
-    closeLid = true;
-    show(sp, false);
-    show(indicator2);
-    show(riceBowl, false);
-  }
-  stop = false;
-}
-
-Grip VadaMouldMaking::grip() const {
-  return {
-      .grip = clipperCollider, .hold = kInClipper, .emptyHint = indicator1, .fullHint = indicator3};
-}
-
-bool VadaMouldMaking::takeVada() {
-  const int i = lift(grip(), idliMould);
-  if (i < 0) return false;
-  vadaPicked = true;
-  temp = idliMould[static_cast<size_t>(i)];
-  return true;
-}
-
-bool VadaMouldMaking::serveVada() {
-  if (!handOver(grip(), temp, plate, idliPlate, completePS2)) return false;
-  std::erase(idliMould, temp);
-  vadaPicked = false;
-  if (idliPlate.empty()) startRoutine(ending());
-  return true;
-}
-
-eng::Routine VadaMouldMaking::ending() {
-  stop = true;
-  show(clipper, false);
-  show(pot, false);
-  eng::Routine toMiddle = slideIn({{plate, kPlateMiddle}}, {.opens = false, .finishes = true});
-  co_await toMiddle;
-}
-
-void VadaMouldMaking::reenableAnimations() {
-  if (!useSpoon) setAnimation(spoon, true);
-  if (useClipper) setAnimation(clipper, true);
+  const float grown = area->name == "moul_vada (1)" ? 1.0f : 0.85f;
+  eng::Routine poured = fill({.spoon = spoon,
+                              .hint = indicator1,
+                              .over = {at.x + 1, at.y + 1, 0},
+                              .particles = creamPS,
+                              .turn = 40,
+                              .tipOnDefaultLayer = false,
+                              .filled = {batter, {grown, grown, grown}},
+                              .unload = {spoonRice, {0, 0, 0}},
+                              .leaveAsFilled = {{&idliArea, area}, {&idliRice, batter}}});
+  co_await poured;
+  placeFilled();
 }
 
 }  // namespace game

@@ -3,66 +3,21 @@
 // vadas one by one onto the plate. The lists are the scene's: one plate picture per vada.
 #pragma once
 
-#include <vector>
-
-#include "game/stations/Station.h"
-#include "game/stations/StationSteps.h"
+#include "game/stations/SteamerStation.h"
 
 namespace game {
 
-class VadaMouldMaking final : public Station {
+class VadaMouldMaking final : public SteamerStation {
  public:
   VadaMouldMaking();
   const char* className() const override { return "VadaMouldMaking"; }
 
-  eng::GameObject* riceBowl = nullptr;  // the bowl of batter
-  eng::GameObject* rice = nullptr;      // the batter in it
-  eng::GameObject* pot = nullptr;       // the steamer
-  eng::GameObject* lid = nullptr;
-  eng::GameObject* closedLid = nullptr;
-  eng::GameObject* spoon = nullptr;
-  eng::GameObject* spoonCollider = nullptr;
-  eng::GameObject* spoonRice = nullptr;
-  std::vector<eng::GameObject*> idliArea;   // rings still to fill
-  std::vector<eng::GameObject*> idliRice;   // their batter, index-aligned
-  std::vector<eng::GameObject*> idliRice2;  // every ring's batter, never shortened
-  std::vector<eng::GameObject*> idliMould;  // the steamed vadas still in the steamer
-  eng::GameObject* clipper = nullptr;
-  eng::GameObject* clipperCollider = nullptr;
-  eng::GameObject* plate = nullptr;
-  std::vector<eng::GameObject*> idliPlate;  // the vadas to show on the plate, in order
-  const eng::AudioClip* lidSound = nullptr;
   const eng::AudioClip* creamSound = nullptr;  // held by the scene; nothing plays it
   eng::ParticleEffect* creamPS = nullptr;
-  eng::ParticleEffect* steamPS = nullptr;
-  eng::ParticleEffect* completePS2 = nullptr;
 
  protected:
   void describeStation(eng::Fields& f) override;
-  void resetPhase() override;
-  eng::Routine open() override;
-  void press() override;
-  bool targets() override;
-  void reenableAnimations() override;
-
- private:
-  void closeMould();
-  void openMould();
-  Grip grip() const;  // the clipper and the vada it carries
-  bool takeVada();
-  bool serveVada();
-  eng::Routine fillRing(size_t ring);
-  eng::Routine MoveOn();
-  eng::Routine cook();
-  eng::Routine ending();
-
-  bool closeLid = false;
-  bool riceCooked = false;
-  bool useSpoon = false;
-  bool useClipper = false;
-  bool vadaPicked = false;
-  float val = 1;
-  eng::GameObject* temp = nullptr;
+  eng::Routine fillPlace(size_t ring) override;
 };
 
 }  // namespace game

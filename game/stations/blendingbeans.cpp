@@ -22,10 +22,6 @@ const Vec3 kReceiverIn{-3, -1.24f, 0};
 const Vec3 kReceiverMiddle{0, -1.24f, 0};
 const Vec3 kJugPour{-2, 0.45f, 0};
 constexpr float kBlendSeconds = 4;
-
-void scaleNow(GameObject* o, float s) {
-  if (o) o->setLocalScale({s, s, s});
-}
 }  // namespace
 
 blendingbeans::blendingbeans() : Station(stationConfig("blendingbeans")) {}
@@ -176,7 +172,7 @@ eng::Routine blendingbeans::putLidOn() {
 
 // The switch blends what is in the jug; presses are taken meanwhile, but nothing answers them.
 eng::Routine blendingbeans::wait() {
-  for (GameObject* o : {onion, tomato, chilli, blenderBeans}) scaleNow(o, 0);
+  for (GameObject* o : {onion, tomato, chilli, blenderBeans}) scaleNow(o, {0, 0, 0});
   for (GameObject* o : {mixtureLeft, mixtureRight, mixture}) show(o);
   eng::Routine blend = runMachine({.loop = blenderSound,
                                    .seconds = kBlendSeconds,

@@ -9,7 +9,6 @@ using eng::Access;
 using eng::DrawLayer;
 using eng::Vec3;
 using eng::waitSeconds;
-using eng::waitTween;
 
 namespace {
 const Vec3 kSlideIn{-3, -1, 0};
@@ -22,10 +21,6 @@ const Vec3 kPourPoint{-0.84f, 1.85f, 0};
 // While stirring the spoon stays in the pot; the meter fills by a hundredth a counted frame.
 constexpr ClampBox kStirBox{0.24f, 1.32f, 1.16f, 1.4f};
 constexpr Meter kStirring{.step = 0.01f, .full = 1, .thresholdRise = 0.2f};
-
-void scaleNow(eng::GameObject* o, Vec3 s) {
-  if (o) o->setLocalScale(s);
-}
 }  // namespace
 
 daalMaking::daalMaking() : Station(stationConfig("daalMaking")) {}
@@ -142,53 +137,44 @@ void daalMaking::switchedOff() {
 
 // Each press lifts the lid again from where it is; the lift's end applies only once.
 void daalMaking::liftLid() {
-  startRoutine(Station::liftLid(
-      {.lid = rpJarLid,
-       .sound = lidsSound,
-       .path = {{-3, -0.2f, 0}, {-2.5f, -0.2f, 0}, {-2.5f, -1.5f, 0}},
-       .end = {.set = {&lidOff}, .clear = {&vegePut}, .wake = {rpJar}, .opens = false}}));
+  startRoutine(Station::liftLid(jarLid(rpJarLid, lidsSound, -0.2f,
+                                       {.set = {&lidOff}, .clear = {&vegePut}, .wake = {rpJar}})));
 }
 
-void daalMaking::follow() {
-  movedSinceReference(a, cpos, selectedItem->position());
-  selectedItem->setPosition(mixing ? kStirBox.clamp(location) : location);
-}
+void daalMaking::follow() { followMeter(a, cpos, mixing, kStirBox); }
 
 bool daalMaking::targets() {
   eng::GameObject* item = selectedItem;
   const std::string& name = item->name;
   if (name == "spoon") {
     // The spoon's tests leave lastPosition where it was.
-    if (!occupied) {
-      if (overlaps(spoonCollider, pot, true)) {
-        show(indicator1, false);
-        if (mix)
-          startRoutine(scoop({.spoon = spoon,
-                              .above = kAbovePot,
-                              .in = kInPot,
-                              .level = &val,
-                              .take = 0.25f,
-                              .pot = finalMix,
-                              .potAxes = ScaleTo::Y,
-                              .load = {spoonDaal, {1, 1, 1}}}));
-        else
-          stir();
-      }
-    } else if (overlaps(spoonCollider, lentilBowl2, true)) {
-      startRoutine(serve({.spoon = spoon,
-                          .hint = indicator2,
-                          .above = kAboveBowl,
-                          .particles = daalPS,
-                          .level = &val1,
-                          .bowl = cookedDaal,
-                          .bowlAxes = ScaleTo::Y,
-                          .unload = {spoonDaal, {0, 0, 0}},
-                          .counter = &counter,
-                          .useSpoon = &useSpoon,
-                          .spoonField = &spoon,
-                          .putAway = {pot, stove},
-                          .toMiddle = {lentilBowl2, {0, -1, 0}}}));
-    }
+    if (potSpoon({.collider = spoonCollider,
+                  .hint = indicator1,
+                  .pot = pot,
+                  .bowl = lentilBowl2,
+                  .mixed = mix,
+                  .scoop = {.spoon = spoon,
+                            .above = kAbovePot,
+                            .in = kInPot,
+                            .level = &val,
+                            .take = 0.25f,
+                            .pot = finalMix,
+                            .potAxes = ScaleTo::Y,
+                            .load = {spoonDaal, {1, 1, 1}}},
+                  .serve = {.spoon = spoon,
+                            .hint = indicator2,
+                            .above = kAboveBowl,
+                            .particles = daalPS,
+                            .level = &val1,
+                            .bowl = cookedDaal,
+                            .bowlAxes = ScaleTo::Y,
+                            .unload = {spoonDaal, {0, 0, 0}},
+                            .counter = &counter,
+                            .useSpoon = &useSpoon,
+                            .spoonField = &spoon,
+                            .putAway = {pot, stove},
+                            .toMiddle = {lentilBowl2, {0, -1, 0}}}}))
+      stir();
     return true;
   }
   if (!overlaps(item, pot)) return false;

@@ -10,7 +10,6 @@ namespace game {
 using eng::Access;
 using eng::Vec3;
 using eng::waitSeconds;
-using eng::waitTween;
 
 namespace {
 const Vec3 kPourPoint{-0.98f, 1.28f, 0};

@@ -2,7 +2,9 @@
 // dish stations use them: the meters of stirring, rolling and rubbing in float, the reference
 // point, the picture turns; and, on a fixture station, a slide's arrival under a step that began
 // while its item slid, the pick from a list of like items, the shiver, the one-press machine
-// switch with its loop, and the tongs that carry one piece at a time.
+// switch with its loop, and the tongs that carry one piece at a time. Last, steps the kitchen
+// stations share, each on its own: the pot's spoon, the fill's lists, the tool's trips,
+// the meter's follow and the jar's lid.
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -325,6 +327,243 @@ TEST(StationSteps, TongsLetGoWhileCarryingTakeThePieceHomeAndTheLastHandOverEnds
   auto effects = r.of("sound", {{"op", "effect"}});
   ASSERT_FALSE(effects.empty());
   EXPECT_EQ(r.of("sound", {{"op", "effect"}, {"clip", "end"}}).size(), 1u);
+}
+
+// ---- The pot's spoon, its meter's follow and the jar's lid ------------------------------
+
+struct PotSpoonStation : game::Station {
+  PotSpoonStation() : Station(game::StationConfig{}) {}
+  const char* className() const override { return "PotSpoonStation"; }
+  using Station::carryOne;
+  using Station::fill;
+  using Station::followMeter;
+  using Station::potSpoon;
+  using Station::startRoutine;
+};
+
+eng::GameObject& boxAt(eng::World& world, const char* name, eng::Vec3 at, eng::Vec2 size) {
+  eng::GameObject& o = world.create(name);
+  o.setPosition(at);
+  o.add<eng::BoxCollider>().size = size;
+  return o;
+}
+
+void runFor(eng::World& world, float seconds) {
+  for (int f = 0; f < static_cast<int>(seconds * 60); ++f) world.step({}, 1.0f / 60);
+}
+
+// The pot covers [-1, 1] x [-1, 1], the bowl [4, 6] x [-1, 1]; the spoon's end is a small box
+// moved from test to test.
+TEST(StationSteps, ThePotSpoonStirsUntilMixedThenScoopsAndServesOnlyOverTheBowl) {
+  eng::World world;
+  eng::GameObject& pot = boxAt(world, "pot", {0, 0, 0}, {2, 2});
+  eng::GameObject& bowl = boxAt(world, "bowl", {5, 0, 0}, {2, 2});
+  eng::GameObject& end = boxAt(world, "spoon end", {-3, 0, 0}, {0.2f, 0.2f});
+  eng::GameObject& spoon = world.create("spoon");
+  eng::GameObject& hint = world.create("hint");
+  eng::GameObject& mix = world.create("mix");
+  eng::GameObject& served = world.create("served");
+  served.setLocalScale({0, 0, 0});
+  auto& station = world.create("station").add<PotSpoonStation>();
+  float potLevel = 1, bowlLevel = 0;
+  int counter = 0;
+  bool useSpoon = true;
+  eng::GameObject* spoonField = &spoon;
+  auto spoonAt = [&](eng::Vec3 at, bool mixed) {
+    end.setPosition(at);
+    return station.potSpoon({.collider = &end,
+                             .hint = &hint,
+                             .pot = &pot,
+                             .bowl = &bowl,
+                             .mixed = mixed,
+                             .scoop = {.spoon = &spoon,
+                                       .above = {0, 2, 0},
+                                       .in = {0, 0.5f, 0},
+                                       .level = &potLevel,
+                                       .take = 0.25f,
+                                       .pot = &mix},
+                             .serve = {.spoon = &spoon,
+                                       .above = {5, 2, 0},
+                                       .level = &bowlLevel,
+                                       .bowl = &served,
+                                       .counter = &counter,
+                                       .useSpoon = &useSpoon,
+                                       .spoonField = &spoonField}});
+  };
+  runFor(world, 1.5f);  // the station has opened
+
+  // Empty and beside the pot: nothing; over the bowl, empty, nothing either.
+  EXPECT_FALSE(spoonAt({-3, 0, 0}, false));
+  EXPECT_FALSE(spoonAt({5, 0, 0}, true));
+  EXPECT_TRUE(hint.activeSelf());
+  // Empty in the pot before the mix: the station stirs, and the hint goes.
+  EXPECT_TRUE(spoonAt({0.5f, 0, 0}, false));
+  EXPECT_FALSE(hint.activeSelf());
+  runFor(world, 4);
+  EXPECT_EQ(potLevel, 1);
+  EXPECT_FALSE(station.occupied);
+
+  // Mixed: the empty spoon scoops instead, and rests full above the pot.
+  EXPECT_FALSE(spoonAt({0.5f, 0, 0}, true));
+  runFor(world, 4);
+  EXPECT_EQ(potLevel, 0.75f);
+  EXPECT_TRUE(station.occupied);
+  EXPECT_NEAR(spoon.position().y, 2, 1e-4);
+
+  // Full: the pot no longer answers; the bowl does, once.
+  EXPECT_FALSE(spoonAt({0.5f, 0, 0}, true));
+  runFor(world, 4);
+  EXPECT_EQ(potLevel, 0.75f);
+  EXPECT_EQ(bowlLevel, 0);
+  EXPECT_FALSE(spoonAt({5, 0, 0}, true));
+  runFor(world, 4);
+  EXPECT_EQ(bowlLevel, 0.5f);
+  EXPECT_EQ(counter, 1);
+  EXPECT_FALSE(station.occupied);
+}
+
+// The spoon turns over the place for 2 s (1 s there, 1 s turning); then the filling grows for
+// 1 s and the spoon takes 0.5 s home.
+TEST(StationSteps, AFilledPlaceLeavesItsListsAsTheFillingBeginsAndTheSpoonComesHomeEmpty) {
+  eng::World world;
+  eng::GameObject& spoon = world.create("spoon");
+  eng::GameObject& load = world.create("load");
+  eng::GameObject& a = world.create("place a");
+  eng::GameObject& b = world.create("place b");
+  eng::GameObject& batterA = world.create("batter a");
+  eng::GameObject& batterB = world.create("batter b");
+  batterA.setLocalScale({0, 0, 0});
+  auto& station = world.create("station").add<PotSpoonStation>();
+  runFor(world, 1.5f);
+  std::vector<eng::GameObject*> places{&a, &b}, batters{&batterA, &batterB};
+  station.occupied = true;
+  station.previousPosition = {-4, 0, 0};
+  station.startRoutine(
+      station.fill({.spoon = &spoon,
+                    .over = {2, 2, 0},
+                    .filled = {&batterA, {0.85f, 0.85f, 0.85f}},
+                    .unload = {&load, {0, 0, 0}},
+                    .leaveAsFilled = {{&places, &a}, {&batters, &batterA}, {&batters, nullptr}}}));
+  runFor(world, 1.9f);
+  EXPECT_EQ(places.size(), 2u);
+  EXPECT_EQ(batters.size(), 2u);
+  runFor(world, 0.2f);
+  ASSERT_EQ(places, std::vector<eng::GameObject*>{&b});
+  ASSERT_EQ(batters, std::vector<eng::GameObject*>{&batterB});
+  EXPECT_TRUE(station.occupied);
+  runFor(world, 1.5f);
+  EXPECT_FALSE(station.occupied);
+  EXPECT_NEAR(spoon.position().x, -4, 1e-4);
+  EXPECT_NEAR(batterA.localScale().x, 0.85f, 1e-4);
+  EXPECT_NEAR(load.localScale().x, 0, 1e-4);
+}
+
+// The grip is a 1-wide box; the items are 1-wide pictures, the first far from the second.
+TEST(StationSteps, TheToolCarriesOneItemATimeAndTheLastHandOverPutsItAwayAndEndsTheStation) {
+  eng::World world;
+  const eng::Picture square{"square", "", 100, 100};
+  auto pictured = [&](const char* name, eng::Vec3 at) -> eng::GameObject& {
+    eng::GameObject& o = world.create(name);
+    o.add<eng::Sprite>().picture = &square;
+    o.setPosition(at);
+    return o;
+  };
+  eng::GameObject& tool = world.create("tool");
+  eng::GameObject& grip = boxAt(world, "grip", {0, 0, 0}, {1, 1});
+  eng::GameObject& first = pictured("first", {-6, 4, 0});
+  eng::GameObject& second = pictured("second", {0.3f, 0, 0});
+  eng::GameObject& plate = pictured("plate", {5, -3, 0});
+  eng::GameObject& pot = world.create("pot");
+  eng::GameObject& onPlate1 = world.create("on plate 1");
+  eng::GameObject& onPlate2 = world.create("on plate 2");
+  onPlate1.setActive(false);
+  onPlate2.setActive(false);
+  auto& station = world.create("station").add<PotSpoonStation>();
+  runFor(world, 1.5f);
+  std::vector<eng::GameObject*> items{&first, &second}, placed{&onPlate1, &onPlate2};
+  eng::GameObject* carried = nullptr;
+  bool carrying = false;
+  auto trip = [&](eng::Vec3 gripAt) {
+    grip.setPosition(gripAt);
+    return station.carryOne({.grip = {.grip = &grip},
+                             .items = &items,
+                             .carried = &carried,
+                             .carrying = &carrying,
+                             .target = &plate,
+                             .placed = &placed,
+                             .putAway = {&tool, &pot},
+                             .toMiddle = {&plate, {0, -1, 0}}});
+  };
+  auto hold = [&] {
+    station.selectedItem = &tool;
+    station.previousPosition = {-3, 0, 0};
+    station.stop = true;
+  };
+
+  hold();
+  EXPECT_FALSE(trip({3, 3, 0}));  // over nothing
+  EXPECT_TRUE(trip({0, 0, 0}));   // the second item, the one under the grip
+  EXPECT_TRUE(carrying);
+  EXPECT_EQ(carried, &second);
+  EXPECT_EQ(second.parent(), &tool);
+  EXPECT_FALSE(trip({0, 0, 0}));  // carrying, away from the plate: nothing
+  EXPECT_TRUE(trip({5, -3, 0}));
+  EXPECT_FALSE(carrying);
+  EXPECT_EQ(items, std::vector<eng::GameObject*>{&first});
+  EXPECT_TRUE(onPlate1.activeSelf());
+  EXPECT_FALSE(onPlate2.activeSelf());
+  EXPECT_EQ(station.selectedItem, nullptr);
+  EXPECT_FALSE(station.stop);
+  EXPECT_TRUE(tool.activeSelf());
+
+  hold();
+  EXPECT_TRUE(trip({-6, 4, 0}));
+  EXPECT_TRUE(trip({5, -3, 0}));
+  EXPECT_TRUE(items.empty());
+  EXPECT_TRUE(onPlate2.activeSelf());
+  EXPECT_TRUE(station.stop);  // input stays shut to the end
+  EXPECT_FALSE(tool.activeSelf());
+  EXPECT_FALSE(pot.activeSelf());
+  runFor(world, 1.1f);
+  EXPECT_NEAR(plate.position().x, 0, 1e-4);
+  EXPECT_NEAR(plate.position().y, -1, 1e-4);
+  EXPECT_TRUE(station.stop);
+}
+
+TEST(StationSteps, TheMeterFollowNotesTheMoveThenKeepsTheToolInItsBoxOnlyWhileAsked) {
+  eng::World world;
+  eng::GameObject& tool = world.create("tool");
+  auto& station = world.create("station").add<PotSpoonStation>();
+  const game::ClampBox box{0, 1, 0, 1};
+  int a = 0;
+  eng::Vec3 cpos{};
+  station.selectedItem = &tool;
+  tool.setPosition({0.5f, 0.5f, 0});
+  station.location = {3, -2, 0};
+  station.followMeter(a, cpos, true, box);
+  // The reference is where the tool was before this frame's move.
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(cpos.x, 0.5f);
+  EXPECT_EQ(tool.position().x, 1);
+  EXPECT_EQ(tool.position().y, 0);
+  // Moved since: the next frame counts (a back to 0); out of the box the pointer rules.
+  station.followMeter(a, cpos, false, box);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(tool.position().x, 3);
+  EXPECT_EQ(tool.position().y, -2);
+}
+
+TEST(StationSteps, AJarLidGoesUpToItsHeightAsideAndDownBesideTheJar) {
+  bool off = false;
+  const game::LidLift l = game::jarLid(nullptr, nullptr, -0.2f, {.set = {&off}});
+  ASSERT_EQ(l.path.size(), 3u);
+  EXPECT_EQ(l.path[0].x, -3);
+  EXPECT_EQ(l.path[0].y, -0.2f);
+  EXPECT_EQ(l.path[1].x, -2.5f);
+  EXPECT_EQ(l.path[1].y, -0.2f);
+  EXPECT_EQ(l.path[2].y, -1.5f);
+  ASSERT_EQ(l.end.set.size(), 1u);
+  EXPECT_EQ(l.end.set[0], &off);
 }
 
 }  // namespace
