@@ -84,6 +84,9 @@ void Shopping::scrollLock() {
   if (scrollView) scrollView->horizontal = false;
   setAnimation(back, false);
   setAnimation(front, false);
+  // A locked list never scrolls again: its arrows would only promise what cannot happen.
+  show(back, false);
+  show(front, false);
   if (scrollView && scrollView->scrollBar == scrollBar)
     scrollView->setNormalizedPosition(0);  // the content follows its bar back to the start
   else if (scrollBar)

@@ -208,6 +208,20 @@ TEST(Shopping, TheLockStopsTheHintsAndSendsTheBarHome) {
   EXPECT_EQ(r.state("scrollView")["horizontal"], false);
   EXPECT_TRUE(r.state("back")["animation"].is_null());
   EXPECT_FALSE(r.state("front")["animation"].is_null());
+  // the list can no longer scroll, so neither arrow shows
+  EXPECT_EQ(r.state("back")["active"], false);
+  EXPECT_EQ(r.state("front")["active"], false);
+}
+
+TEST(Shopping, AListThatCannotScrollShowsNoArrows) {
+  // dish 0's four lines lock at the start; dish 3's six scroll and show the forward arrow
+  Outcome locked = market(0, "wait 1.2\ndump back\ndump front\n");
+  ASSERT_EQ(locked.status, 0) << locked.err;
+  EXPECT_EQ(locked.state("back")["active"], false);
+  EXPECT_EQ(locked.state("front")["active"], false);
+  Outcome free = market(3, "wait 1.2\ndump front\n");
+  ASSERT_EQ(free.status, 0) << free.err;
+  EXPECT_EQ(free.state("front")["active"], true);
 }
 
 TEST(Shopping, TheScrollHintsFollowTheBar) {
