@@ -54,6 +54,11 @@ void Shopping::awake() {
 void Shopping::resetPhase() {
   index = 0;
   val = 0;
+  // A list that will lock at its opening shows no arrows while it waits to open either.
+  if (auto* sel = selection(); sel && sel->size() == 4) {
+    show(back, false);
+    show(front, false);
+  }
 }
 
 std::vector<GameObject*>* Shopping::ofDish(const std::array<std::vector<GameObject*>*, 4>& lists) {
@@ -84,6 +89,9 @@ void Shopping::scrollLock() {
   if (scrollView) scrollView->horizontal = false;
   setAnimation(back, false);
   setAnimation(front, false);
+  // A locked list never scrolls again: its arrows would only promise what cannot happen.
+  show(back, false);
+  show(front, false);
   if (scrollView && scrollView->scrollBar == scrollBar)
     scrollView->setNormalizedPosition(0);  // the content follows its bar back to the start
   else if (scrollBar)

@@ -208,6 +208,23 @@ TEST(Shopping, TheLockStopsTheHintsAndSendsTheBarHome) {
   EXPECT_EQ(r.state("scrollView")["horizontal"], false);
   EXPECT_TRUE(r.state("back")["animation"].is_null());
   EXPECT_FALSE(r.state("front")["animation"].is_null());
+  // the list can no longer scroll, so neither arrow shows
+  EXPECT_EQ(r.state("back")["active"], false);
+  EXPECT_EQ(r.state("front")["active"], false);
+}
+
+TEST(Shopping, AListThatCannotScrollShowsNoArrows) {
+  // dish 0's four lines lock at the start; dish 3's six scroll and show the forward arrow
+  Outcome locked = market(0, "wait 0.1\ndump front\nwait 1.1\ndump back\ndump front\n");
+  ASSERT_EQ(locked.status, 0) << locked.err;
+  auto fronts = states(locked, "front");
+  ASSERT_EQ(fronts.size(), 2u);
+  EXPECT_EQ(fronts[0]["active"], false) << "before the list opens";
+  EXPECT_EQ(fronts[1]["active"], false);
+  EXPECT_EQ(locked.state("back")["active"], false);
+  Outcome free = market(3, "wait 1.2\ndump front\n");
+  ASSERT_EQ(free.status, 0) << free.err;
+  EXPECT_EQ(free.state("front")["active"], true);
 }
 
 TEST(Shopping, TheScrollHintsFollowTheBar) {
