@@ -355,7 +355,8 @@ TEST(VegetableCutiing, ThePlateSlidesOutAndBackEmptyThenTheFinishedPlatesShow) {
   for (int k = 0; k < frames; ++k) script += "wait 0.017\ndump plate\n";
   script += "dump \"cheese on plate\"\ndump \"chilli on plate 0\"\ndump \"cheese button\"\n";
   script += whole("onion") + "dump plate\ndump board\ndump panel\ndump knife\n";
-  for (const char* p : {"onion plate", "tomato plate", "cheese plate", "chilli plate"})
+  for (const char* p : {"onion plate", "tomato plate", "cheese plate", "chilli plate",
+                        "board/vegetable mat", "board/plate tray", "board/knife rest"})
     script += std::string("dump \"") + p + "\"\n";
   script += "dump nextButton\n";
   Outcome r = cutting(script);
@@ -378,6 +379,9 @@ TEST(VegetableCutiing, ThePlateSlidesOutAndBackEmptyThenTheFinishedPlatesShow) {
   EXPECT_FALSE(r.state("knife")["active"]);
   for (const char* p : {"onion plate", "tomato plate", "cheese plate", "chilli plate"})
     EXPECT_TRUE(r.state(p)["active"]) << p;
+  // the board's mat, tray and knife rest go with it: nothing of the work is left behind
+  for (const char* p : {"vegetable mat", "plate tray", "knife rest"})
+    EXPECT_FALSE(r.state(p)["active_in_hierarchy"]) << p;
   EXPECT_TRUE(r.state("nextButton")["active"]);
   EXPECT_EQ(r.of("sound", {{"clip", "complete"}}).size(), 1u);
   EXPECT_EQ(r.of("particle", {{"object", "plate sparkles"}, {"op", "play"}}).size(), 4u);
