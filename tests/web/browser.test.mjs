@@ -318,10 +318,9 @@ test("the busiest stations run in the browser", async () => {
 });
 
 // Daal with rice from the splash to the serving table, the desktop autoplay's own script
-// played through the page by touch; the trace must tell the same story as the desktop's.
-// Still to do: it plays through the menus, the market and the cutting board's cuts, but the
-// chilli pieces are not taken by the plate in the browser, so the rice never opens.
-test("dish 0 plays through by touch", { todo: "the chilli pieces miss the plate" }, async () => {
+// played through the page by touch; the trace must tell the same story as the desktop's. The
+// script is about four minutes of the game's clock; a page that stalls fails in ten.
+test("dish 0 plays through by touch", { timeout: 10 * 60 * 1000 }, async () => {
   const context = await browser.newContext({ viewport: { width: W, height: H },
                                              deviceScaleFactor: 1, hasTouch: true });
   // The consent given on an earlier visit, as the script expects.

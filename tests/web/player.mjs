@@ -83,8 +83,10 @@ export function playInPage(commands) {
           const [op, ...args] = commands[i];
           const first = start < 0;
           if (first) start = now;
-          // Any command but a hold lets go of what the last one held (a drag's end).
-          if (first && op !== "hold") release();
+          // A command that doesn't hold the pointer lets go of what the last one held (a drag's
+          // end); a hold or a circle carries on with it, as a stir follows the drag that took
+          // the spoon.
+          if (first && op !== "hold" && op !== "circle") release();
           const t = now - start;
           if (op === "wait") {
             if (t + 1e-6 < Number(args[0])) return;
