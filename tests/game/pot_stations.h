@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "tests/game/harness.h"
 
 namespace gametest {
@@ -22,6 +24,19 @@ inline Outcome playStation(const std::string& scene, const std::string& script,
   s.noServices = true;
   s.script = script;
   return play(s);
+}
+
+// Where a stirring meter of single-precision steps of 0.01 ends: the first total to reach 1,
+// on the hundred and first step.
+inline float stirringEnd() {
+  float steps = 0;
+  int count = 0;
+  while (steps < 1) {
+    steps += 0.01f;
+    ++count;
+  }
+  EXPECT_EQ(count, 101);
+  return steps;
 }
 
 }  // namespace gametest

@@ -353,17 +353,8 @@ TEST(MuttonPaneerMaking,
   EXPECT_EQ(r.state("final mix")["active"], true);
   EXPECT_EQ(r.state("pot mutton paneer")["active"], false);
   // each threshold is logged as it was before it rose
-  std::vector<std::string> thresholds;
-  for (auto& l : r.of("log", {{"level", "info"}})) thresholds.push_back(l["text"]);
-  EXPECT_EQ(thresholds, (std::vector<std::string>{"0.2", "0.4", "0.6", "0.8", "1"}));
-  float steps = 0;
-  int count = 0;
-  while (steps < 1) {
-    steps += 0.01f;
-    ++count;
-  }
-  ASSERT_EQ(count, 101);
-  EXPECT_EQ(num(amount[2]), steps);
+  EXPECT_EQ(r.logs("info"), (std::vector<std::string>{"0.2", "0.4", "0.6", "0.8", "1"}));
+  EXPECT_EQ(num(amount[2]), gametest::stirringEnd());
   // only the switch is in play now; the stirring grip lasts until the stove goes off
   EXPECT_EQ(r.value("@MuttonPaneerMaking.useSwitch"), false);
   EXPECT_EQ(r.value("@MuttonPaneerMaking.mixing"), true);

@@ -134,18 +134,8 @@ TEST(daalMaking, StirringSwapsPicturesAtEachThresholdAndEndsAtTheHundredAndFirst
   EXPECT_EQ(first[2]["active"], false);
   EXPECT_EQ(second[2]["active"], false);
   EXPECT_EQ(r.state("final mix")["active"], true);
-  std::vector<std::string> thresholds;
-  for (auto& l : r.of("log", {{"level", "info"}})) thresholds.push_back(l["text"]);
-  EXPECT_EQ(thresholds, (std::vector<std::string>{"0.4", "0.6", "0.8", "1", "1.2"}));
-  // a hundred and one single-precision steps of 0.01: the first total to reach 1
-  float steps = 0;
-  int count = 0;
-  while (steps < 1) {
-    steps += 0.01f;
-    ++count;
-  }
-  ASSERT_EQ(count, 101);
-  EXPECT_EQ(num(r.value("@daalMaking.amount")), steps);
+  EXPECT_EQ(r.logs("info"), (std::vector<std::string>{"0.4", "0.6", "0.8", "1", "1.2"}));
+  EXPECT_EQ(num(r.value("@daalMaking.amount")), gametest::stirringEnd());
   // only the switch is in play now: the spoon stays where it is
   EXPECT_EQ(r.value("@daalMaking.useSwitch"), false);
   EXPECT_TRUE(r.value("@daalMaking.selectedItem").is_null());
