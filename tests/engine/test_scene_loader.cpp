@@ -202,7 +202,6 @@ INSTANTIATE_TEST_SUITE_P(
                 {"bad_ref.json", "'probe'", "field 'target'", "no object named 'nobody'"}},
         BadCase{"bad_scene_include.json",
                 {"bad_scene_include.json", "include", "no_such_group.json", "not found"}},
-        // The column is the closing brace after the trailing comma on line 3.
         BadCase{"bad_state.json", {"bad_state.json", "'jar'", "animation.states", "'Jelly'"}},
         BadCase{"bad_key.json", {"bad_key.json", "unknown key 'camera'"}},
         // Numbers beyond what the game's floats and ints hold are refused, never wrapped.
@@ -218,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"bad_garbage_picture.json", "'pan'", "art/garbage.png", "not a picture"}},
         BadCase{"bad_empty_picture.json",
                 {"bad_empty_picture.json", "'pan'", "art/empty.svg", "empty"}},
+        // The column is the closing brace after the trailing comma on line 3.
         BadCase{"bad_syntax.json", {"bad_syntax.json:3:40:", "syntax error"}},
         // The file ends inside the list: the position is just past its last line.
         BadCase{"bad_syntax_eof.json", {"bad_syntax_eof.json:3:1:", "end of input"}},
