@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -42,9 +43,37 @@ void makeFolder(const std::string& file) {
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
 }
 
-bool isEventLine(const std::string& line) {
+// Whether the line holds an event (a JSON object); its "seq", when it has a whole number one,
+// raises `*seq`.
+bool isEventLine(const std::string& line, std::int64_t* seq) {
   nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-  return !j.is_discarded() && j.is_object();
+  if (j.is_discarded() || !j.is_object()) return false;
+  auto it = j.find("seq");
+  if (it != j.end() && it->is_number_integer()) *seq = std::max(*seq, it->get<std::int64_t>());
+  return true;
+}
+
+// `data` into a temporary file, synced, then renamed over `path`: a kill leaves either the old
+// file or the new one.
+bool replaceFile(const std::string& path, const std::string& data) {
+  makeFolder(path);
+  const std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  syncFolder(path);
+  return true;
+}
+
+void removeStaleTemporary(const std::string& path) {
+  std::error_code ec;
+  const std::string tmp = path + ".tmp";
+  if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
 }
 
 }  // namespace
@@ -116,8 +145,8 @@ void AnalyticsQueue::load() {
   if (path_.empty()) return;
   std::error_code ec;
   // A temporary file left by a rewrite that a kill cut short: the queue itself is whole.
-  const std::string tmp = path_ + ".tmp";
-  if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
+  removeStaleTemporary(path_);
+  loadSeq();
   std::string text;
   std::size_t from = 0;
   switch (readTail(path_, maxBytes_, &text, &from)) {
@@ -150,7 +179,7 @@ void AnalyticsQueue::load() {
     const bool whole = nl != std::string::npos;
     std::string line = text.substr(pos, whole ? nl - pos : std::string::npos);
     pos = whole ? nl + 1 : text.size();
-    if (whole && isEventLine(line)) {
+    if (whole && isEventLine(line, &seq_)) {
       writtenBytes_ += line.size() + 1;
       written_.push_back(std::move(line) + "\n");
       continue;
@@ -159,10 +188,6 @@ void AnalyticsQueue::load() {
     if (line.empty()) continue;
     bad += line + "\n";
     ++badLines;
-  }
-  if (!written_.empty()) {
-    nlohmann::json last = nlohmann::json::parse(written_.back(), nullptr, false);
-    if (last.contains("seq") && last["seq"].is_number_integer()) seq_ = last["seq"].get<int64_t>();
   }
   if (badLines > 0) {
     // Set aside, never silently deleted; the aside file stops growing at the queue's bound.
@@ -268,29 +293,41 @@ bool AnalyticsQueue::appendPending() {
 // either the old file or the new one.
 bool AnalyticsQueue::rewrite(const std::deque<std::string>& lines) {
   if (!stored_) return true;
-  makeFolder(path_);
-  const std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
   std::string all;
   for (const auto& l : lines) all += l;
-  bool ok = writeAll(fd, all) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  syncFolder(path_);
+  if (!replaceFile(path_, all)) return false;
   needsRewrite_ = false;
   return true;
 }
 
+// The last "seq" handed out, kept beside the queue by a clear. A queue from before there was
+// one, or a damaged one, reads as none: the queue's own lines then tell.
+void AnalyticsQueue::loadSeq() {
+  removeStaleTemporary(seqPath());
+  std::string text;
+  std::size_t from = 0;
+  if (readTail(seqPath(), 4096, &text, &from) != ReadResult::Read) return;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  auto it = j.is_object() ? j.find("seq") : j.end();
+  if (from == 0 && it != j.end() && it->is_number_integer() && it->get<std::int64_t>() >= 0) {
+    seq_ = std::max(seq_, it->get<std::int64_t>());
+    return;
+  }
+  if (warn_) warn_("analytics queue: " + seqPath() + " holds no event number; it is left out");
+}
+
+// The events go, their numbering stays: the last "seq" is kept beside the queue first, so that
+// the next event of any later run still follows it; a clear that can't keep it empties nothing.
 bool AnalyticsQueue::clear() {
+  // A file that could not be read is left alone, so it is not emptied either.
+  if (stored_) {
+    const nlohmann::json kept = {{"seq", seq_}};
+    if (!replaceFile(seqPath(), kept.dump() + "\n")) return false;
+  }
   written_.clear();
   pending_.clear();
   writtenBytes_ = pendingBytes_ = 0;
   needsRewrite_ = true;
-  // A file that could not be read is left alone, so it is not emptied either.
   if (!stored_) return path_.empty();
   return rewrite(written_);
 }

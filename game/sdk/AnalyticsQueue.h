@@ -36,7 +36,8 @@ class AnalyticsQueue {
   void append(const nlohmann::ordered_json& event);
   // Writes the batch: false when it could not be written (it stays in memory for the next try).
   bool flush();
-  // Empties the queue, on disk too.
+  // Empties the queue, on disk too; the next event's "seq" still follows the last one, in this
+  // run and in later ones (it is kept beside the queue).
   bool clear();
 
   // The queue's lines, written and pending, oldest first (without their newlines).
@@ -45,9 +46,12 @@ class AnalyticsQueue {
   const std::string& path() const { return path_; }
   // Where damaged lines are set aside.
   std::string asidePath() const { return path_ + ".bad"; }
+  // Where a clear keeps the last "seq" handed out.
+  std::string seqPath() const { return path_ + ".seq"; }
 
  private:
   void load();
+  void loadSeq();
   bool appendPending();
   bool rewrite(const std::deque<std::string>& lines);
   void bound();

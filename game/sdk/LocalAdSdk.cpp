@@ -315,11 +315,13 @@ void LocalAdSdk::closeFullScreen() {
   deliver(was.format, AdEvent::Hidden, was.unit);
 }
 
-// Every frame once initialised: the player's touches on the ads.
+// Every frame once initialised: the player's touches on the ads, before the game reads them.
 void LocalAdSdk::tick() {
   world_->events.post([this] { tick(); });
   const eng::PointerState& p = world_->input.rawState().pointer;
-  if (gestureBlocked_ && !p.held && !p.released) {
+  // The gesture the ad took ends once the pointer is up, or as a new press starts one of its own
+  // (a tap right after the release), which is then judged afresh below.
+  if (gestureBlocked_ && ((!p.held && !p.released) || p.pressed)) {
     gestureBlocked_ = false;
     if (!showing_) world_->input.pointerBlocked = false;
   }
@@ -340,6 +342,11 @@ void LocalAdSdk::tick() {
   }
   for (const auto& [key, s] : slots_) {
     if (s.view && s.visible && s.ready && viewBox(key.first, s.where, cam).contains(at)) {
+      // A press on a view is the ad's to its release: the game sees neither the press nor its
+      // hold or release, so no button or item beneath the ad is touched. A drag that began
+      // elsewhere and crosses the view is never taken.
+      gestureBlocked_ = true;
+      world_->input.pointerBlocked = true;
       const Key k = key;
       deliver(k.first, AdEvent::Clicked, k.second);
       return;

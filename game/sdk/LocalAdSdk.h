@@ -2,7 +2,8 @@
 // game's dishes, loads take the run's ad load time and succeed with its fill rate, and every
 // event is posted to the world's event queue. While a full-screen ad is up it takes the pointer;
 // the player closes it with its control once the countdown has run (or it closes by itself when
-// nobody is there to close it: headless, or a scripted demo). Owned by the world's services.
+// nobody is there to close it: headless, or a scripted demo). A press on a shown banner or
+// rectangle is the ad's until its release. Owned by the world's services.
 #pragma once
 
 #include <map>
@@ -124,7 +125,7 @@ class LocalAdSdk final : public AdSdk {
   std::map<Key, Slot> slots_;
   std::optional<Showing> showing_;
   bool ticking_ = false;
-  bool gestureBlocked_ = false;  // the pointer stays the ad's until the closing gesture ends
+  bool gestureBlocked_ = false;  // the pointer stays the ad's until the gesture it took ends
   int nextHouseAd_ = 0;
   std::mt19937 rng_{20240611u};  // its own draws, so ads never shift the game's random numbers
   const eng::Picture* pictures_[8] = {};

@@ -173,6 +173,12 @@ TEST(AnalyticsQueue, AFileOverTheBoundKeepsItsNewestEvents) {
   EXPECT_EQ(w.lines.size(), 1u);
 }
 
+std::vector<long long> seqs(const AnalyticsQueue& q) {
+  std::vector<long long> out;
+  for (const auto& l : q.lines()) out.push_back(json::parse(l)["seq"]);
+  return out;
+}
+
 TEST(AnalyticsQueue, ClearEmptiesItOnDiskToo) {
   const std::string path = gametest::scratchDir("q") + "/queue.jsonl";
   {
@@ -184,6 +190,96 @@ TEST(AnalyticsQueue, ClearEmptiesItOnDiskToo) {
   }
   EXPECT_EQ(readAll(path), "");
   EXPECT_TRUE(AnalyticsQueue(path, {}).lines().empty());
+}
+
+// A receiver orders and de-duplicates by "seq": after a clear, in the same run or any later one
+// (the command line's clear is a run of its own), the numbering goes on and never repeats.
+TEST(AnalyticsQueue, TheNumberingGoesOnAfterAClear) {
+  const std::string path = gametest::scratchDir("q") + "/queue.jsonl";
+  Warnings w;
+  {
+    AnalyticsQueue q(path, w.sink());
+    for (const char* name : {"a", "b", "c"}) q.append(event(name));
+    q.flush();
+    q.append(event("d"));  // written as the queue closes
+  }
+  {
+    AnalyticsQueue q(path, w.sink());
+    q.append(event("x"));  // not written yet: the clear drops it, but its number was used
+    ASSERT_TRUE(q.clear());
+    q.append(event("e"));
+    EXPECT_EQ(seqs(q), std::vector<long long>{6});
+  }
+  {
+    AnalyticsQueue q(path, w.sink());
+    q.append(event("f"));
+    EXPECT_EQ(seqs(q), (std::vector<long long>{6, 7}));
+    ASSERT_TRUE(q.clear());
+  }
+  {
+    AnalyticsQueue cleared(path, w.sink());  // an empty queue, twice cleared
+    EXPECT_EQ(cleared.size(), 0u);
+    ASSERT_TRUE(cleared.clear());
+  }
+  AnalyticsQueue q(path, w.sink());
+  q.append(event("g"));
+  q.flush();
+  EXPECT_EQ(seqs(q), std::vector<long long>{8});
+  EXPECT_EQ(wholeLines(readAll(path)).size(), 1u) << "the number is kept beside, not in, the queue";
+  EXPECT_TRUE(w.lines.empty());
+}
+
+// Queues written before a clear kept its number (no file beside them), and a kept number that
+// is damaged or behind the queue: the queue's own highest "seq" still leads.
+struct KeptSeq {
+  const char* what;
+  const char* kept;  // the file beside the queue; null: none
+  long long next;
+  size_t warnings;
+};
+class KeptSeqs : public testing::TestWithParam<KeptSeq> {};
+
+TEST_P(KeptSeqs, TheNextEventFollowsTheHighestNumberKnown) {
+  const KeptSeq c = GetParam();
+  const std::string path = gametest::scratchDir("q") + "/queue.jsonl";
+  writeAll(path, R"({"seq":4,"kind":"custom","name":"a"})"
+                 "\n"
+                 R"({"kind":"custom","name":"no number"})"
+                 "\n"
+                 R"({"seq":"5","kind":"custom","name":"not a number"})"
+                 "\n");
+  if (c.kept) writeAll(path + ".seq", c.kept);
+  Warnings w;
+  AnalyticsQueue q(path, w.sink());
+  q.append(event("next"));
+  EXPECT_EQ(names(q), (std::vector<std::string>{"a", "no number", "not a number", "next"}));
+  EXPECT_EQ(json::parse(q.lines().back())["seq"], c.next);
+  EXPECT_EQ(w.lines.size(), c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptSeqs,
+                         testing::Values(KeptSeq{"a queue from before", nullptr, 5, 0},
+                                         KeptSeq{"a kept number ahead", "{\"seq\": 41}\n", 42, 0},
+                                         KeptSeq{"a kept number behind", "{\"seq\": 2}\n", 5, 0},
+                                         KeptSeq{"a torn kept number", "{\"seq\": 4", 5, 1},
+                                         KeptSeq{"a kept number that is no number",
+                                                 "{\"seq\": \"x\"}", 5, 1},
+                                         KeptSeq{"a negative kept number", "{\"seq\": -3}", 5, 1}));
+
+// Emptying the queue without keeping its number would make the next events repeat old ones:
+// when the number can't be kept, nothing is emptied.
+TEST(AnalyticsQueue, AClearThatCantKeepTheNumberEmptiesNothing) {
+  const std::string path = gametest::scratchDir("q") + "/queue.jsonl";
+  fs::create_directories(path + ".seq");  // in the way of the kept number
+  {
+    AnalyticsQueue q(path, {});
+    q.append(event("a"));
+    q.flush();
+    EXPECT_FALSE(q.clear());
+    EXPECT_EQ(names(q), std::vector<std::string>{"a"});
+  }
+  AnalyticsQueue q(path, {});
+  EXPECT_EQ(names(q), std::vector<std::string>{"a"});
 }
 
 TEST(AnalyticsQueue, AnUnwritablePlaceKeepsEventsInMemoryWithOneWarning) {

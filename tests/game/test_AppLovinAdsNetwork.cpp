@@ -402,6 +402,47 @@ TEST(AppLovinAdsNetwork, TheReleaseBannerCoversNothingOfAScenesOwn) {
   EXPECT_EQ(covered, std::vector<std::string>{});
 }
 
+// In a real run the banner stays up over the stations once a loading screen has shown it. A tap
+// on it is the ad's (it hears a click); a drag of a dough ball down across it and back up to
+// the board is the game's all the way, and puts the ball on the board. Switched off remotely
+// before its first ad comes, the banner never shows and its place is the game's.
+struct BannerRun {
+  const char* remote;
+  size_t clicks;
+};
+class BannerOverAStation : public testing::TestWithParam<BannerRun> {};
+
+TEST_P(BannerOverAStation, TakesItsOwnTapsAndLeavesADragAcrossItToTheGame) {
+  const BannerRun c = GetParam();
+  eng::Camera cam;
+  const eng::Vec3 b =
+      game::LocalAdSdk::viewBox(game::AdFormat::Banner, game::AdViewPosition::BottomCenter, cam)
+          .center();
+  const std::string y = std::to_string(b.y);
+  Scenario s;
+  s.start = "load:13";  // the flattening station, through a loading screen
+  s.remoteConfig = c.remote;
+  s.adLoadSeconds = 3;  // the banner's first ad comes after the switches (2.5 s)
+  s.script = "wait 6.5\ntap " + std::to_string(b.x) + " " + y + "\nwait 0.1\n" +
+             "press \"dough ball (1)\"\nmove -2.9 " + y + "\nmove -1 " + y + "\nmove 0 " + y +
+             "\nmove 1 " + y + "\nhold 0.2\ndump \"dough ball (1)\"\nmove board\nwait 0.2\n" +
+             "dump \"dough ball (1)\"\n";
+  Outcome r = gametest::play(s);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.scenes().back(), "14. FlattenBreadScene");
+  EXPECT_EQ(r.of("ad_event", {{"format", "banner"}, {"event", "clicked"}}).size(), c.clicks);
+  const std::vector<json> ball = r.of("state", {{"object", "dough ball (1)"}});
+  ASSERT_EQ(ball.size(), 2u);
+  EXPECT_EQ(ball[0]["active"], true) << "held over the banner, not yet on the board";
+  EXPECT_NEAR(ball[0]["position"][1].get<float>(), b.y, 1e-4);
+  EXPECT_EQ(ball[1]["active"], false) << "put on the board";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, BannerOverAStation,
+    testing::Values(BannerRun{R"({"openAppDisplay": "false"})", 1},
+                    BannerRun{R"({"openAppDisplay": "false", "bannerDisplay": "false"})", 0}));
+
 // An SDK that never finishes initialising and counts what it is asked.
 struct SlowSdk final : game::AdSdk {
   int initSubscriptions = 0, initRequests = 0;

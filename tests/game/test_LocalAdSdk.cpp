@@ -1,6 +1,7 @@
 // The game's own ad SDK on a bare world: events come in a later frame through the queue, never
-// inside the call; loads follow the fill rate; views sit at their nine positions; a full-screen
-// ad takes the pointer, refuses a second one and closes by itself or by its control.
+// inside the call; loads follow the fill rate; views sit at their nine positions and a press on
+// one is the ad's to its release; a full-screen ad takes the pointer, refuses a second one and
+// closes by itself or by its control.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -264,6 +265,151 @@ TEST_F(AdSdkTest, TheTapThatClosesTheAdNeverReachesTheGame) {
   frames(1);
   frames(1, down);
   EXPECT_TRUE(world.input.pointerPressed()) << "a new tap is the game's again";
+}
+
+// A banner and a rectangle on the screen, with a button of the game under each and one in the
+// clear: a press on a view is the ad's for its whole gesture, so nothing beneath is pressed.
+class AdViewTaps : public AdSdkTest {
+ protected:
+  void SetUp() override {
+    initialise();
+    sdk.createView(AdFormat::Banner, "b", AdViewPosition::BottomCenter);
+    sdk.createView(AdFormat::Mrec, "m", AdViewPosition::BottomLeft);
+    sdk.showView(AdFormat::Banner, "b");
+    sdk.showView(AdFormat::Mrec, "m");
+    seconds(0.6);
+    ASSERT_EQ(sdk.visibleViews().size(), 2u);
+    banner = LocalAdSdk::viewBox(AdFormat::Banner, AdViewPosition::BottomCenter, world.camera);
+    mrec = LocalAdSdk::viewBox(AdFormat::Mrec, AdViewPosition::BottomLeft, world.camera);
+    button("under banner", banner.center());
+    button("under mrec", mrec.center());
+    button("clear", {2, 0, 0});
+    record(AdFormat::Banner);
+    record(AdFormat::Mrec);
+  }
+  void button(const std::string& name, eng::Vec3 at) {
+    eng::GameObject& o = world.create(name);
+    o.setPosition(at);
+    auto& b = o.add<eng::UIButton>();
+    b.rect.size = {3, 3};  // wider than a view: it reaches out from under it
+    b.addListener([this, name] { clicks.push_back(name); });
+  }
+  static eng::InputState pointer(eng::Vec3 at, bool pressed, bool held, bool released) {
+    eng::InputState in;
+    in.pointer.pressed = pressed;
+    in.pointer.held = held;
+    in.pointer.released = released;
+    in.pointer.hasWorldPoint = true;
+    in.pointer.worldX = at.x;
+    in.pointer.worldY = at.y;
+    return in;
+  }
+  // Press at `from`, held through `path` (a frame at each point), released at the last point;
+  // returns the frames in which the game saw the pointer down.
+  int gesture(eng::Vec3 from, std::vector<eng::Vec3> path = {}) {
+    int seen = 0;
+    frames(1, pointer(from, true, true, false));
+    seen += world.input.pointerPressed();
+    eng::Vec3 last = from;
+    for (eng::Vec3 p : path) {
+      frames(1, pointer(p, false, true, false));
+      seen += world.input.pointerHeld();
+      last = p;
+    }
+    frames(1, pointer(last, false, false, true));
+    seen += world.input.pointerReleased();
+    frames(1);
+    return seen;
+  }
+  eng::Bounds banner, mrec;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(AdViewTaps, APressOnAViewIsTheAdsAndNothingBeneathIsPressed) {
+  const eng::Vec3 b = banner.center(), m = mrec.center();
+  // Taps on each view, a press that slides off the banner onto the clear button, and one on the
+  // banner's very border (the views' box includes it).
+  EXPECT_EQ(gesture(b), 0);
+  EXPECT_EQ(gesture(m), 0);
+  EXPECT_EQ(gesture(b, {{b.x + 0.5f, b.y + 1, 0}, {2, 0, 0}}), 0);
+  EXPECT_EQ(gesture({banner.max.x, banner.max.y, 0}), 0);
+  EXPECT_EQ(clicks, std::vector<std::string>{});
+  EXPECT_EQ(heard, (std::vector<std::string>{"clicked b", "clicked m", "clicked b", "clicked b"}));
+  // The same buttons, pressed where no ad covers them, are the game's.
+  EXPECT_EQ(gesture({b.x, banner.max.y + 0.2f, 0}), 2);
+  EXPECT_EQ(gesture({mrec.max.x + 0.2f, m.y, 0}), 2);
+  EXPECT_EQ(gesture({2, 0, 0}), 2);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"under banner", "under mrec", "clear"}));
+  EXPECT_EQ(heard.size(), 4u) << "the ads heard none of those";
+}
+
+// A drag that began in the clear is the game's all the way, across the ads and back: every
+// frame over them reaches the game, and the button it began on still clicks on release.
+TEST_F(AdViewTaps, ADragFromElsewhereAcrossTheViewsIsNeverCut) {
+  const eng::Vec3 b = banner.center(), m = mrec.center();
+  std::vector<eng::Vec3> seen;
+  frames(1, pointer({2, 0, 0}, true, true, false));
+  for (eng::Vec3 p : {b, eng::Vec3{b.x - 1, b.y, 0}, m, eng::Vec3{2, 0.5f, 0}}) {
+    frames(1, pointer(p, false, true, false));
+    ASSERT_TRUE(world.input.pointerHeld());
+    seen.push_back(world.input.pointerWorld());
+  }
+  frames(1, pointer({2, 0.5f, 0}, false, false, true));
+  EXPECT_TRUE(world.input.pointerReleased());
+  EXPECT_FLOAT_EQ(seen[0].y, b.y);
+  EXPECT_FLOAT_EQ(seen[2].x, m.x);
+  EXPECT_EQ(clicks, std::vector<std::string>{"clear"});
+  EXPECT_TRUE(heard.empty());
+}
+
+// A tap on the ad, then at once (the very next frame) a tap in the clear: the second is the
+// game's, whole.
+TEST_F(AdViewTaps, TheGameHasTheNextTapRightAfterTheAdsRelease) {
+  frames(1, pointer(banner.center(), true, true, false));
+  frames(1, pointer(banner.center(), false, false, true));
+  EXPECT_FALSE(world.input.pointerReleased());
+  frames(1, pointer({2, 0, 0}, true, true, false));
+  EXPECT_TRUE(world.input.pointerPressed());
+  frames(1, pointer({2, 0, 0}, false, false, true));
+  EXPECT_EQ(clicks, std::vector<std::string>{"clear"});
+}
+
+// Once a view is hidden or gone, or never loaded an ad, its place is the game's again. A view
+// hidden during a gesture it took keeps that gesture to its release.
+TEST_F(AdViewTaps, AHiddenOrRemovedViewLeavesItsPlaceToTheGame) {
+  const eng::Vec3 b = banner.center(), m = mrec.center();
+  frames(1, pointer(b, true, true, false));
+  sdk.hideView(AdFormat::Banner, "b");
+  frames(1, pointer(b, false, true, false));
+  EXPECT_FALSE(world.input.pointerHeld());
+  frames(1, pointer(b, false, false, true));
+  frames(1);
+  EXPECT_EQ(clicks, std::vector<std::string>{});
+  EXPECT_EQ(gesture(b), 2);
+  sdk.destroyView(AdFormat::Mrec, "m");
+  EXPECT_EQ(gesture(m), 2);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"under banner", "under mrec"}));
+  // Shown again, the banner takes its taps again.
+  sdk.showView(AdFormat::Banner, "b");
+  EXPECT_EQ(gesture(b), 0);
+  EXPECT_EQ(heard, (std::vector<std::string>{"clicked b", "clicked b"}));
+}
+
+TEST_F(AdSdkTest, AViewWithoutAnAdTakesNoTap) {
+  initialise();
+  game::serviceSettings(world).adFill = 0;
+  sdk.createView(AdFormat::Banner, "b", AdViewPosition::BottomCenter);
+  sdk.showView(AdFormat::Banner, "b");
+  seconds(0.6);
+  ASSERT_TRUE(sdk.visibleViews().empty());
+  const eng::Vec3 at =
+      LocalAdSdk::viewBox(AdFormat::Banner, AdViewPosition::BottomCenter, world.camera).center();
+  eng::InputState press;
+  press.pointer.pressed = press.pointer.held = press.pointer.hasWorldPoint = true;
+  press.pointer.worldX = at.x;
+  press.pointer.worldY = at.y;
+  frames(1, press);
+  EXPECT_TRUE(world.input.pointerPressed());
 }
 
 TEST_F(AdSdkTest, AnUnknownFormatOrAWrongKindOfCallIsOneWarningAndNothingElse) {
