@@ -5,12 +5,16 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -321,6 +325,70 @@ TEST(SdlRasterise, TheDiskCacheServesOnlyTheSameDrawingAtTheSameSize) {
   EXPECT_TRUE(near(draw(40, 40), {0, 0, 255}, 12)) << "a damaged entry is drawn afresh";
   EXPECT_TRUE(near(draw(40, 40), {0, 0, 255}, 12)) << "and rewritten whole";
   unsetenv("TADKA_CACHE_DIR");
+  fs::remove_all(dir);
+}
+
+// While it lives, every block SDL hands out comes filled with one byte, so a drawing whose
+// raster depends on memory the rasteriser never wrote comes out differently under two fills.
+class FilledSdlMemory {
+ public:
+  explicit FilledSdlMemory(unsigned char fill) {
+    fill_ = fill;
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    SDL_SetMemoryFunctions(filledMalloc, calloc_, filledRealloc, free_);
+  }
+  ~FilledSdlMemory() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+  FilledSdlMemory(const FilledSdlMemory&) = delete;
+  FilledSdlMemory& operator=(const FilledSdlMemory&) = delete;
+
+ private:
+  static void* filledMalloc(size_t n) {
+    void* p = malloc_(n);
+    if (p) std::memset(p, fill_, n);
+    return p;
+  }
+  // The bytes a block grows by are filled too.
+  static void* filledRealloc(void* p, size_t n) {
+    const size_t old = p ? malloc_usable_size(p) : 0;
+    void* q = realloc_(p, n);
+    if (q && n > old) std::memset(static_cast<char*>(q) + old, fill_, n - old);
+    return q;
+  }
+  static inline unsigned char fill_ = 0;
+  static inline SDL_malloc_func malloc_ = nullptr;
+  static inline SDL_calloc_func calloc_ = nullptr;
+  static inline SDL_realloc_func realloc_ = nullptr;
+  static inline SDL_free_func free_ = nullptr;
+};
+
+// The vector rasteriser reads memory it never wrote when it strokes some dashed outlines (a
+// rounded rectangle's, the locked cards' tape among them), which showed as stray slivers that
+// changed from run to run. Every drawing of the game must raster the same whatever the heap held.
+TEST(SdlRasterise, EveryPictureOfTheGameDrawsTheSameWhateverTheHeapHeld) {
+  fs::path dir = fs::path(::testing::TempDir()) / "sdl_heap_fill";
+  fs::create_directories(dir);
+  const char* cache = std::getenv("TADKA_CACHE_DIR");
+  const std::optional<std::string> savedCache =
+      cache ? std::optional<std::string>(cache) : std::nullopt;
+  setenv("TADKA_CACHE_DIR", "", 1);  // rastered afresh each time, never served from the disk
+  auto draw = [&](const fs::path& svg, unsigned char fill) {
+    const fs::path png = dir / (std::to_string(fill) + ".png");
+    FilledSdlMemory filled(fill);
+    EXPECT_TRUE(eng::rasteriseSvgToPng(svg.string(), 96, 96, png.string())) << svg;
+    std::ifstream in(png, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  int drawings = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(TADKA_SOURCE_DIR) / "assets/art")) {
+    if (e.path().extension() != ".svg") continue;
+    ++drawings;
+    EXPECT_EQ(draw(e.path(), 0x00), draw(e.path(), 0xff)) << e.path().filename();
+  }
+  EXPECT_GT(drawings, 0);
+  if (savedCache)
+    setenv("TADKA_CACHE_DIR", savedCache->c_str(), 1);
+  else
+    unsetenv("TADKA_CACHE_DIR");
   fs::remove_all(dir);
 }
 

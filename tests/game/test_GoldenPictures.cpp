@@ -10,12 +10,10 @@
 //   TADKA_GOLDEN_REFRESH=1 build/tests/runner_tests --gtest_filter='*GoldenPictures*'
 //
 // and looking at what changed (git diff shows the pictures) before committing them.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,8 +22,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <malloc.h>
 
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/core/world.h"
@@ -130,39 +126,6 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// While it lives, SDL's allocations come zeroed. SDL_image's SVG rasteriser reads memory it
-// never wrote when it strokes some dashed outlines (the locked cards' tape among them),
-// so without this such a picture depends on what the heap held before.
-class ZeroedSdlMemory {
- public:
-  // Grows a block with zeros after the old bytes.
-  static void* zeroedRealloc(void* p, size_t n) {
-    const size_t old = p ? malloc_usable_size(p) : 0;
-    if (old >= n && p) return p;
-    void* grown = std::calloc(1, n);
-    if (grown && p) {
-      std::memcpy(grown, p, old);
-      std::free(p);
-    }
-    return grown;
-  }
-
-  ZeroedSdlMemory() {
-    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
-    SDL_SetMemoryFunctions([](size_t n) { return std::calloc(1, n); }, calloc_, zeroedRealloc,
-                           free_);
-  }
-  ~ZeroedSdlMemory() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
-  ZeroedSdlMemory(const ZeroedSdlMemory&) = delete;
-  ZeroedSdlMemory& operator=(const ZeroedSdlMemory&) = delete;
-
- private:
-  SDL_malloc_func malloc_ = nullptr;
-  SDL_calloc_func calloc_ = nullptr;
-  SDL_realloc_func realloc_ = nullptr;
-  SDL_free_func free_ = nullptr;
-};
-
 // Something done to the world before every frame's scene start (a fault planted in the scene).
 using SceneChange = std::function<void(eng::World&)>;
 
@@ -170,7 +133,6 @@ using SceneChange = std::function<void(eng::World&)>;
 Picture draw(const Golden& g, const SceneChange& change = {}) {
   // Drawn afresh every time: rasters cached on disk by other builds must not make the picture.
   ScopedEnv noCache("TADKA_CACHE_DIR", "");
-  ZeroedSdlMemory zeroed;
   const std::string shot = gametest::scratchDir("golden") + "/" + g.name + ".png";
   gametest::Scenario s;
   s.start = g.start;
