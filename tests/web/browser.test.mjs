@@ -313,10 +313,12 @@ test("the sounds are made in the page and the menu music plays", async () => {
     const b = Module.tadkaAudio && Module.tadkaAudio.byName && Module.tadkaAudio.byName.menuMusic;
     if (!b) return null;
     const d = b.getChannelData(0);
-    return { ms: performance.now() - tadkaStats.start, length: b.length, rate: b.sampleRate,
-             samples: at.map((i) => d[i]) };
+    const now = performance.now();
+    return { ms: now - tadkaStats.start, sinceFirstFrame: now - tadkaStats.firstFrame,
+             length: b.length, rate: b.sampleRate, samples: at.map((i) => d[i]) };
   }, probes));
-  console.log(`# the menu music arrived ${music.ms.toFixed(0)} ms after the page started`);
+  console.log(`# the menu music arrived ${music.ms.toFixed(0)} ms after the page started ` +
+              `(${music.sinceFirstFrame.toFixed(0)} ms after its first frame)`);
   assert.equal(music.length, wav.length);
   assert.equal(music.rate, 44100);
   assert.deepEqual(music.samples, probes.map((i) => wav.at(i) / 32768));
