@@ -227,6 +227,7 @@ test("splash to the market by touch, and the saved game survives a reload", asyn
   // What a phone downloads before the first scene shows: the program, its file system and the
   // splash's atlas pages, as a server sends them compressed.
   const first = ["/tadka.wasm", "/tadka.js", "/tadka.data", "/index.html",
+                 "/sound_worker.js", "/sounds.js", "/sounds.wasm",
                  ...game.fetched.filter((u) => u.endsWith(".png"))];
   const bytes = first.reduce((n, u) => n + zlib.gzipSync(fs.readFileSync(path.join(site, u)),
                                                           { level: 9 }).length, 0);
@@ -286,6 +287,53 @@ test("splash to the market by touch, and the saved game survives a reload", asyn
   await waitActive(again, "PlayButton");
   await waitGame(again, 1.5);
   assert.equal(of(again, "timescale").length, 0, "the consent was asked for again");
+  await context.close();
+});
+
+// A WAV file's 16-bit samples.
+function readWav(file) {
+  const b = fs.readFileSync(file);
+  for (let at = 12; at + 8 <= b.length; at += 8 + b.readUInt32LE(at + 4)) {
+    if (b.toString("ascii", at, at + 4) === "data")
+      return { length: b.readUInt32LE(at + 4) / 2, at: (i) => b.readInt16LE(at + 8 + 2 * i) };
+  }
+  throw new Error(`no samples in ${file}`);
+}
+
+// No sound is downloaded: the page's worker renders every clip, the menu music with the same
+// samples as the desktop build's file, in time for the menu to play it.
+test("the sounds are made in the page and the menu music plays", async () => {
+  const context = await browser.newContext({ viewport: { width: W, height: H },
+                                             deviceScaleFactor: 1, hasTouch: true });
+  const game = await openGame(context, "&services=0");
+  const sounds = path.join(path.dirname(tadka), "assets/sounds");
+  const wav = readWav(path.join(sounds, "menuMusic.wav"));
+  const probes = [0, 1, 4410, Math.floor(wav.length / 2), wav.length - 1];
+  const music = await until("the menu music from the sound maker", () => game.page.evaluate((at) => {
+    const b = Module.tadkaAudio && Module.tadkaAudio.byName && Module.tadkaAudio.byName.menuMusic;
+    if (!b) return null;
+    const d = b.getChannelData(0);
+    const now = performance.now();
+    return { ms: now - tadkaStats.start, sinceFirstFrame: now - tadkaStats.firstFrame,
+             length: b.length, rate: b.sampleRate, samples: at.map((i) => d[i]) };
+  }, probes));
+  console.log(`# the menu music arrived ${music.ms.toFixed(0)} ms after the page started ` +
+              `(${music.sinceFirstFrame.toFixed(0)} ms after its first frame)`);
+  assert.equal(music.length, wav.length);
+  assert.equal(music.rate, 44100);
+  assert.deepEqual(music.samples, probes.map((i) => wav.at(i) / 32768));
+
+  await waitScene(game, "1. MainMenuScene");
+  await until("the menu music to play", () => game.page.evaluate(() => {
+    const A = Module.tadkaAudio;
+    return Object.values(A.voices).some((v) => v.src.buffer === A.byName.menuMusic);
+  }));
+  const clips = fs.readdirSync(sounds).filter((f) => f.endsWith(".wav")).length;
+  await until(`all ${clips} clips`, () => game.page.evaluate(
+      (n) => Module.tadkaAudio.arrived >= n, clips), 60000);
+  assert.equal(await game.page.evaluate(() => Module.tadkaAudio.arrived), clips);
+  assert.deepEqual(game.fetched.filter((u) => u.endsWith(".wav")), []);
+  assert.deepEqual(game.errors, []);
   await context.close();
 });
 

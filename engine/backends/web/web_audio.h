@@ -1,6 +1,8 @@
-// WebAudio: the engine's AudioBackend on the browser's Web Audio. A clip is fetched and
-// decoded by the browser the first time it is asked for; a sound started before its clip has
-// arrived is not heard. The browser keeps audio suspended until the first touch or click.
+// WebAudio: the engine's AudioBackend on the browser's Web Audio. A clip NAME.wav is rendered
+// by the synthesiser in a Web Worker (the page's sound maker), the ones asked for first and the
+// rest in the background; any other file, or a name the synthesiser doesn't know, is fetched
+// and decoded by the browser. A sound started before its clip has arrived is not heard. The
+// browser keeps audio suspended until the first touch or click.
 #pragma once
 
 #include <string>
