@@ -1,6 +1,7 @@
 // Plays an input script (scenarios/*.txt, the desktop runner's commands) in the page by touch:
 // the commands are read here, then run inside the page frame by frame on the game's clock, so
-// a wait of 1.1 s is 1.1 s of game time however fast the browser draws. Each touch is a DOM
+// a wait of 1.1 s is 1.1 s of game time however fast the browser draws (a circle alone counts
+// frames, see below). Each touch is a DOM
 // touch event on the canvas, which the game takes as a player's finger.
 import fs from "node:fs";
 import path from "node:path";
@@ -68,7 +69,7 @@ export function playInPage(commands) {
                                                    changedTouches: [t], bubbles: true,
                                                    cancelable: true }));
     };
-    let i = 0, start = -1, a = null, b = null, down = false, last = null;
+    let i = 0, start = -1, a = null, b = null, down = false, last = null, circled = 0;
     const release = () => { if (down) { touch("touchend", last); down = false; } };
     const finish = () => { i++; start = -1; };
     window.tadkaOnFrame = (now) => {
@@ -127,13 +128,16 @@ export function playInPage(commands) {
             return;
           }
           if (op === "circle") {
-            const radius = Number(args[1]), seconds = Number(args[2]);
-            if (first) a = locate(args[0]);
-            const ang = 2 * Math.PI * (t / 0.5);
+            // Counted in frames at the runner's 60 a second, as the runner plays it: a stirring
+            // meter counts the frames the spoon moves, so a page drawing slowly stirs for longer
+            // in real time but as many steps.
+            const radius = Number(args[1]), frames = Math.round(Number(args[2]) * 60);
+            if (first) { a = locate(args[0]); circled = 0; }
+            const ang = 2 * Math.PI * (circled / 60 / 0.5);
             last = { x: a.x + radius * a.ppu * Math.cos(ang), y: a.y - radius * a.ppu * Math.sin(ang) };
             touch(down ? "touchmove" : "touchstart", last);
             down = true;
-            if (t >= seconds) finish();
+            if (++circled >= frames) finish();
             return;
           }
           throw new Error(`the page player has no command '${op}'`);
