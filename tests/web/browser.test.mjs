@@ -290,6 +290,28 @@ test("splash to the market by touch, and the saved game survives a reload", asyn
   await context.close();
 });
 
+test("a phone held upright is asked to turn sideways, and the game fills the turned screen",
+     async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             deviceScaleFactor: 2, hasTouch: true });
+  const game = await openGame(context);
+  await waitScene(game, "SplashScene");
+  const look = () => game.page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { turn: getComputedStyle(document.getElementById("turn")).display !== "none",
+             w: r.width, h: r.height, pixels: document.getElementById("canvas").width };
+  });
+  assert.equal((await look()).turn, true, "no prompt to turn the phone held upright");
+  await game.page.setViewportSize({ width: 844, height: 390 });
+  await until("the prompt to go", async () => !(await look()).turn);
+  const turned = await look();
+  assert.equal(turned.h, 390, "the kitchen fills the turned screen's height");
+  assert.equal(turned.w, 585);
+  assert.equal(turned.pixels, 1170, "drawn in the phone's own pixels");
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
 // A WAV file's 16-bit samples.
 function readWav(file) {
   const b = fs.readFileSync(file);
