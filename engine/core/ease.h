@@ -5,13 +5,41 @@
 
 namespace eng {
 
-#define TADKA_EASES(X)                                                                             \
-  X(Linear)                                                                                        \
-  X(InSine) X(OutSine) X(InOutSine) X(InQuad) X(OutQuad) X(InOutQuad) X(InCubic) X(OutCubic)       \
-      X(InOutCubic) X(InQuart) X(OutQuart) X(InOutQuart) X(InQuint) X(OutQuint) X(InOutQuint)      \
-          X(InExpo) X(OutExpo) X(InOutExpo) X(InCirc) X(OutCirc) X(InOutCirc) X(InBack) X(OutBack) \
-              X(InOutBack) X(InElastic) X(OutElastic) X(InOutElastic) X(InBounce) X(OutBounce)     \
-                  X(InOutBounce)
+// One entry a line (the formatter would fold the list unevenly).
+// clang-format off
+#define TADKA_EASES(X) \
+  X(Linear) \
+  X(InSine) \
+  X(OutSine) \
+  X(InOutSine) \
+  X(InQuad) \
+  X(OutQuad) \
+  X(InOutQuad) \
+  X(InCubic) \
+  X(OutCubic) \
+  X(InOutCubic) \
+  X(InQuart) \
+  X(OutQuart) \
+  X(InOutQuart) \
+  X(InQuint) \
+  X(OutQuint) \
+  X(InOutQuint) \
+  X(InExpo) \
+  X(OutExpo) \
+  X(InOutExpo) \
+  X(InCirc) \
+  X(OutCirc) \
+  X(InOutCirc) \
+  X(InBack) \
+  X(OutBack) \
+  X(InOutBack) \
+  X(InElastic) \
+  X(OutElastic) \
+  X(InOutElastic) \
+  X(InBounce) \
+  X(OutBounce) \
+  X(InOutBounce)
+// clang-format on
 
 enum class Ease {
 #define X(id) id,

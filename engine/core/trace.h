@@ -11,13 +11,27 @@
 
 namespace eng {
 
-#define TADKA_TRACE_TYPES(X)                                                                \
-  X(LoadRequest, "load_request")                                                            \
-  X(Scene, "scene")                                                                         \
-  X(Log, "log") X(Sound, "sound") X(Audio, "audio") X(Particle, "particle")                 \
-      X(Timescale, "timescale") X(Prefs, "prefs") X(Url, "url") X(Quit, "quit") X(Ad, "ad") \
-          X(AdEvent, "ad_event") X(Analytics, "analytics") X(AnalyticsSdk, "analytics_sdk") \
-              X(Value, "value") X(State, "state") X(Error, "error")
+// One entry a line (the formatter would fold the list unevenly).
+// clang-format off
+#define TADKA_TRACE_TYPES(X) \
+  X(LoadRequest, "load_request") \
+  X(Scene, "scene") \
+  X(Log, "log") \
+  X(Sound, "sound") \
+  X(Audio, "audio") \
+  X(Particle, "particle") \
+  X(Timescale, "timescale") \
+  X(Prefs, "prefs") \
+  X(Url, "url") \
+  X(Quit, "quit") \
+  X(Ad, "ad") \
+  X(AdEvent, "ad_event") \
+  X(Analytics, "analytics") \
+  X(AnalyticsSdk, "analytics_sdk") \
+  X(Value, "value") \
+  X(State, "state") \
+  X(Error, "error")
+// clang-format on
 
 enum class TraceType {
 #define X(id, str) id,

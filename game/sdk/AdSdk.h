@@ -14,9 +14,15 @@
 
 namespace game {
 
+// One entry a line (the formatter would fold the list unevenly).
+// clang-format off
 #define TADKA_AD_FORMATS(X) \
-  X(Banner, "banner")       \
-  X(Mrec, "mrec") X(Interstitial, "interstitial") X(Rewarded, "rewarded") X(AppOpen, "appopen")
+  X(Banner, "banner") \
+  X(Mrec, "mrec") \
+  X(Interstitial, "interstitial") \
+  X(Rewarded, "rewarded") \
+  X(AppOpen, "appopen")
+// clang-format on
 
 enum class AdFormat {
 #define X(id, str) id,
@@ -24,13 +30,21 @@ enum class AdFormat {
 #undef X
 };
 
-#define TADKA_AD_EVENTS(X)                                                                \
-  X(Initialized, "initialized")                                                           \
-  X(Loaded, "loaded")                                                                     \
-  X(LoadFailed, "load_failed")                                                            \
-  X(Displayed, "displayed")                                                               \
-  X(DisplayFailed, "display_failed") X(Clicked, "clicked") X(RevenuePaid, "revenue_paid") \
-      X(Expanded, "expanded") X(Collapsed, "collapsed") X(Hidden, "hidden") X(Reward, "reward")
+// One entry a line (the formatter would fold the list unevenly).
+// clang-format off
+#define TADKA_AD_EVENTS(X) \
+  X(Initialized, "initialized") \
+  X(Loaded, "loaded") \
+  X(LoadFailed, "load_failed") \
+  X(Displayed, "displayed") \
+  X(DisplayFailed, "display_failed") \
+  X(Clicked, "clicked") \
+  X(RevenuePaid, "revenue_paid") \
+  X(Expanded, "expanded") \
+  X(Collapsed, "collapsed") \
+  X(Hidden, "hidden") \
+  X(Reward, "reward")
+// clang-format on
 
 enum class AdEvent {
 #define X(id, str) id,
