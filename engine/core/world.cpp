@@ -463,6 +463,12 @@ void World::setVolumeMix(float music, float effects) {
 
 void World::idle(float realDelta) {
   idleRealSeconds_ += realDelta;
+  // A frame away is no new press or release: what runs now (an ad's touch check) must not
+  // take the last step's press again on every idle frame.
+  for (InputState* in : {&input.raw_, &input.state_}) {
+    in->pointer.pressed = in->pointer.released = false;
+    in->escapePressed = false;
+  }
   events.setClock(sdkClock());
   events.drain(sdkClock());
 }

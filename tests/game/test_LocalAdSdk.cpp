@@ -374,6 +374,17 @@ TEST_F(AdViewTaps, TheGameHasTheNextTapRightAfterTheAdsRelease) {
   EXPECT_EQ(clicks, std::vector<std::string>{"clear"});
 }
 
+// The game sent to the background on the frame of a press on the banner: the frames it sits
+// there are no new presses, so the ad hears its click once.
+TEST_F(AdViewTaps, ATapJustBeforeTheBackgroundClicksOnce) {
+  frames(1, pointer(banner.center(), true, true, false));
+  for (int i = 0; i < 30; ++i) world.idle(1.0f / 60);
+  frames(1, pointer(banner.center(), false, false, true));
+  frames(1);
+  EXPECT_EQ(heard, std::vector<std::string>{"clicked b"});
+  EXPECT_EQ(clicks, std::vector<std::string>{});
+}
+
 // Once a view is hidden or gone, or never loaded an ad, its place is the game's again. A view
 // hidden during a gesture it took keeps that gesture to its release.
 TEST_F(AdViewTaps, AHiddenOrRemovedViewLeavesItsPlaceToTheGame) {
