@@ -1,7 +1,5 @@
 // Fuzzes the preferences file: any bytes as the file. Opening never crashes; a key the game
 // stores reads back after a fresh open, and whatever else the file held is still there.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,22 +10,12 @@
 #include <string>
 
 #include "engine/core/services.h"
+#include "fuzz/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("tadka-fuzz-prefs-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    static fs::path made;
-    made = d;
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(made, ec);
-    });
-    fs::create_directories(d);
-    return d;
-  }();
+  const fs::path& dir = fuzz::scratchDir("prefs");
   for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
   const fs::path file = dir / "prefs.json";
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,8 +1,6 @@
 // Fuzzes the remote configuration file the analytics SDK serves: any bytes as the file. A JSON
 // object gives every string value it holds, and one warning exactly when some value is not a
 // string (that key alone is left out); anything else gives nothing and one warning. Never a crash.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,20 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "fuzz/scratch_dir.h"
 #include "game/sdk/LocalAnalyticsSdk.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fs::path file = [] {
-    static fs::path f =
-        fs::temp_directory_path() / ("tadka-fuzz-remote-" + std::to_string(::getpid()) + ".json");
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove(f, ec);
-    });
-    return f;
-  }();
+  static const fs::path file = fuzz::scratchDir("remote") / "remote.json";
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
   std::string warning;

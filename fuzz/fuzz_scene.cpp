@@ -1,8 +1,6 @@
 // Fuzzes the scene-file loader: any bytes as a scene file, with the test fixtures' scenes beside
 // it to include. A load either builds the scene or fails with an error; it never crashes, hangs
 // or runs out of memory.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "fuzz/scratch_dir.h"
 #include "tests/engine/fixture_controllers.h"
 
 namespace fs = std::filesystem;
@@ -20,14 +19,7 @@ namespace {
 // A folder of assets: the fixtures' pictures and scenes linked in, and the input's own file.
 const fs::path& root() {
   static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("tadka-fuzz-scene-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    static fs::path made;
-    made = d;
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(made, ec);
-    });
+    const fs::path& d = fuzz::scratchDir("scene");
     fs::create_directories(d / "scenes");
     const fs::path fixtures = TADKA_TEST_FIXTURES;
     fs::create_directory_symlink(fixtures / "art", d / "art");
